@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Lumidrop needs to build, run and test; quiet when all are there.
+set -euo pipefail
+
+packages=(
+  cmake g++ pkgconf
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libexpat1-dev
+  libgtest-dev
+  xvfb xdotool x11-utils libx11-dev libxtst-dev libxinerama-dev
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
