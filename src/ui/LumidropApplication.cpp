@@ -1,0 +1,32 @@
+#include "ui/LumidropApplication.hpp"
+
+#include "ui/FailureReport.hpp"
+
+#include <QIcon>
+
+namespace lumidrop {
+
+LumidropApplication::LumidropApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Lumidrop"));
+    setApplicationDisplayName(QStringLiteral("Lumidrop"));
+    setApplicationVersion(QStringLiteral("1.2.0.59"));
+    setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
+    connect(this, &QCoreApplication::aboutToQuit, [] { FailureReport::SetTerminating(true); });
+    FailureReport::SetInitialised(true);
+}
+
+LumidropApplication::~LumidropApplication() {
+    FailureReport::SetTerminating(true);
+    FailureReport::SetInitialised(false);
+}
+
+bool LumidropApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        FailureReport::Report(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace lumidrop

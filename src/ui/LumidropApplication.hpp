@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace lumidrop {
+
+// The application object: its title and icon, and the catch-all that hands whatever escapes an
+// event handler to the failure report.
+class LumidropApplication : public QApplication {
+    Q_OBJECT
+public:
+    LumidropApplication(int& argc, char** argv);
+    ~LumidropApplication() override;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace lumidrop

@@ -1,0 +1,304 @@
+#include "ui/TFrmMain.hpp"
+
+#include "colour/ColourCodes.hpp"
+#include "colour/TextPrimitives.hpp"
+#include "ui/QtText.hpp"
+#include "ui/TEdit.hpp"
+#include "ui/TLabel.hpp"
+#include "ui/TPanel.hpp"
+#include "ui/TShape.hpp"
+#include "ui/TSpinEdit.hpp"
+#include "ui/TTrackBar.hpp"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace lumidrop {
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 356;
+constexpr int kClientHeight = 231;
+constexpr QPoint kLayoutPosition{892, 625};
+
+struct SwatchLayout {
+    const char* name;
+    int left;
+    TColor color;
+};
+
+// Layout colours; start-up replaces them from the settings file.
+constexpr SwatchLayout kSwatches[10] = {
+    {"Color1", 8, 0x00FF00},   {"Color2", 44, 0x00FFFF},  {"Color3", 79, 0x004CFF},
+    {"Color4", 114, 0x0000FF}, {"Color5", 149, 0x800080}, {"Color6", 184, 0xFF0000},
+    {"Color7", 219, 0xFFFF00}, {"Color8", 254, 0x000080}, {"Color9", 289, 0xFFFFFF},
+    {"Color10", 324, 0x000000},
+};
+
+template <typename T> T* Place(QWidget* parent, const char* name, int left, int top, int width,
+                               int height) {
+    auto* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+// A label that takes its size from its text, at the layout's place.
+QLabel* AutoSizeLabel(QWidget* parent, const char* name, int left, int top, const char* caption) {
+    auto* label = Place<QLabel>(parent, name, left, top, 0, 0);
+    label->setText(QString::fromLatin1(caption));
+    label->adjustSize();
+    return label;
+}
+
+TTrackBar* ChannelSlider(QWidget* parent, const char* name, int left, int top, int width,
+                         int height) {
+    auto* slider = Place<TTrackBar>(parent, name, left, top, width, height);
+    slider->setRange(0, 255);
+    return slider;
+}
+
+TSpinEdit* ChannelSpin(QWidget* parent, const char* name, int left, int top) {
+    auto* spin = Place<TSpinEdit>(parent, name, left, top, 56, 23);
+    spin->SetRange(0, 255);
+    spin->SetIncrement(1);
+    return spin;
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    FrmMain = this;
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Lumidrop - The Lumidrop"));
+    setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
+    setFixedSize(kClientWidth, kClientHeight);
+    move(kLayoutPosition);
+    CreateControls();
+    BindEvents();
+    BtnPick->setFocus(Qt::OtherFocusReason);
+    FormCreate(this);
+}
+
+TFrmMain::~TFrmMain() {
+    if (FrmMain == this)
+        FrmMain = nullptr;
+}
+
+// The layout: every control with its place, size and settings, in the order of creation.
+void TFrmMain::CreateControls() {
+    Label1 = AutoSizeLabel(this, "Label1", 9, 21, "Red");
+    Label2 = AutoSizeLabel(this, "Label2", 8, 57, "Green");
+    Label3 = AutoSizeLabel(this, "Label3", 9, 98, "Blue");
+
+    LblSite = Place<TLabel>(this, "LblSite", 0, 200, 261, 31);
+    LblSite->setText(QStringLiteral("Odrenvale's Open Source Software"));
+    LblSite->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont siteFont = LblSite->font();
+    siteFont.setBold(true);
+    LblSite->setFont(siteFont);
+    QPalette sitePalette = LblSite->palette();
+    sitePalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    LblSite->setPalette(sitePalette);
+    LblSite->setCursor(Qt::PointingHandCursor);
+
+    Label6 = AutoSizeLabel(this, "Label6", 136, 139, "Web");
+    Label5 = AutoSizeLabel(this, "Label5", 9, 139, "Dec");
+
+    TShape** swatchMembers[10] = {&Color1, &Color2, &Color3, &Color4, &Color5,
+                                  &Color6, &Color7, &Color8, &Color9, &Color10};
+    for (int i = 0; i < 10; ++i) {
+        TShape* swatch = Place<TShape>(this, kSwatches[i].name, kSwatches[i].left, 168, 25, 24);
+        swatch->SetBrushColor(kSwatches[i].color);
+        *swatchMembers[i] = swatch;
+        swatches_[static_cast<std::size_t>(i)] = swatch;
+    }
+
+    TrackRed = ChannelSlider(this, "TrackRed", 107, 11, 138, 37);
+    SpinRed = ChannelSpin(this, "SpinRed", 49, 15);
+    TrackGreen = ChannelSlider(this, "TrackGreen", 107, 48, 138, 32);
+    SpinGreen = ChannelSpin(this, "SpinGreen", 49, 53);
+    TrackBlue = ChannelSlider(this, "TrackBlue", 107, 87, 138, 37);
+    SpinBlue = ChannelSpin(this, "SpinBlue", 49, 94);
+
+    PanelColor = Place<TPanel>(this, "PanelColor", 248, 87, 104, 67);
+    PanelColor->SetColor(0x000000);
+
+    BtnChooseColor = Place<QPushButton>(this, "BtnChooseColor", 248, 51, 104, 27);
+    BtnChooseColor->setText(QStringLiteral("Pick Color"));
+
+    TxtWeb = Place<TEdit>(this, "TxtWeb", 172, 133, 73, 23);
+    TxtWeb->setMaxLength(7);
+    TxtWeb->setText(QStringLiteral("#000000"));
+
+    TxtDec = Place<TEdit>(this, "TxtDec", 49, 133, 80, 23);
+    TxtDec->setMaxLength(8);
+    TxtDec->setText(QStringLiteral("0"));
+
+    BtnPick = Place<QPushButton>(this, "BtnPick", 248, 8, 104, 35);
+    BtnPick->setText(QStringLiteral("Sniff"));
+    BtnPick->setIcon(QIcon(QPixmap(QStringLiteral(":/sniff.bmp"))));
+    BtnPick->setIconSize(QSize(16, 16));
+
+    Image1 = Place<QLabel>(this, "Image1", 261, 200, 88, 31);
+    Image1->setAttribute(Qt::WA_TranslucentBackground);
+    const QPixmap badge(QStringLiteral(":/badge.png"));
+    if (!badge.isNull())
+        Image1->setPixmap(badge.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setAlignment(Qt::AlignCenter);
+
+    // Only these take the focus, in this order; the panel is skipped.
+    PanelColor->setFocusPolicy(Qt::NoFocus);
+    QWidget* const tabOrder[] = {TrackRed, SpinRed,        TrackGreen, SpinGreen, TrackBlue,
+                                 SpinBlue, BtnChooseColor, TxtWeb,     TxtDec,    BtnPick};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+// Every event binding of the window.
+void TFrmMain::BindEvents() {
+    connect(SpinRed, &TSpinEdit::OnChange, this, &TFrmMain::SpinRedChange);
+    connect(SpinGreen, &TSpinEdit::OnChange, this, &TFrmMain::SpinGreenChange);
+    connect(SpinBlue, &TSpinEdit::OnChange, this, &TFrmMain::SpinBlueChange);
+    connect(TrackRed, &TTrackBar::OnChange, this, &TFrmMain::TrackRedChange);
+    connect(TrackGreen, &TTrackBar::OnChange, this, &TFrmMain::TrackGreenChange);
+    connect(TrackBlue, &TTrackBar::OnChange, this, &TFrmMain::TrackBlueChange);
+    connect(TxtDec, &TEdit::OnKeyUp, this, &TFrmMain::TxtDecKeyUp);
+    connect(TxtWeb, &TEdit::OnKeyUp, this, &TFrmMain::TxtWebKeyUp);
+    connect(Color1, &TShape::OnMouseDown, this, &TFrmMain::Color1MouseDown);
+    connect(Color2, &TShape::OnMouseDown, this, &TFrmMain::Color2MouseDown);
+    connect(Color3, &TShape::OnMouseDown, this, &TFrmMain::Color3MouseDown);
+    connect(Color4, &TShape::OnMouseDown, this, &TFrmMain::Color4MouseDown);
+    connect(Color5, &TShape::OnMouseDown, this, &TFrmMain::Color5MouseDown);
+    connect(Color6, &TShape::OnMouseDown, this, &TFrmMain::Color6MouseDown);
+    connect(Color7, &TShape::OnMouseDown, this, &TFrmMain::Color7MouseDown);
+    connect(Color8, &TShape::OnMouseDown, this, &TFrmMain::Color8MouseDown);
+    connect(Color9, &TShape::OnMouseDown, this, &TFrmMain::Color9MouseDown);
+    connect(Color10, &TShape::OnMouseDown, this, &TFrmMain::Color10MouseDown);
+    connect(BtnChooseColor, &QPushButton::clicked, this, [this] { BtnChooseColorClick(BtnChooseColor); });
+    connect(LblSite, &TLabel::OnClick, this, &TFrmMain::LblSiteClick);
+    connect(BtnPick, &QPushButton::clicked, this, [this] { BtnPickClick(BtnPick); });
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    // Stays refused unless the close handler returns: a failure there keeps the window open.
+    event->ignore();
+    FormClose(this);
+    event->accept();
+}
+
+void TFrmMain::FormCreate(QObject*) {}
+
+void TFrmMain::FormClose(QObject*) {}
+
+// ---- Current colour editor -------------------------------------------------------------
+
+void TFrmMain::SetColourFromSpins() {
+    PanelColor->SetColor(MyRGBToColor(SpinRed->Value(), SpinGreen->Value(), SpinBlue->Value()));
+    TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
+    TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
+}
+
+void TFrmMain::SpinRedChange(QObject*) {
+    TrackRed->SetPosition(SpinRed->Value());
+    SetColourFromSpins();
+}
+
+void TFrmMain::SpinGreenChange(QObject*) {
+    TrackGreen->SetPosition(SpinGreen->Value());
+    SetColourFromSpins();
+}
+
+void TFrmMain::SpinBlueChange(QObject*) {
+    TrackBlue->SetPosition(SpinBlue->Value());
+    SetColourFromSpins();
+}
+
+void TFrmMain::TrackRedChange(QObject*) {
+    SpinRed->SetValue(TrackRed->Position());
+    SetColourFromSpins();
+}
+
+void TFrmMain::TrackGreenChange(QObject*) {
+    SpinGreen->SetValue(TrackGreen->Position());
+    SetColourFromSpins();
+}
+
+void TFrmMain::TrackBlueChange(QObject*) {
+    SpinBlue->SetValue(TrackBlue->Position());
+    SetColourFromSpins();
+}
+
+void TFrmMain::RefreshFromPanel() {
+    MyColorToRGB(PanelColor->Color(), CurRed, CurGreen, CurBlue);
+    SpinRed->SetValue(CurRed);
+    SpinGreen->SetValue(CurGreen);
+    SpinBlue->SetValue(CurBlue);
+    TrackRed->SetPosition(SpinRed->Value());
+    TrackGreen->SetPosition(SpinGreen->Value());
+    TrackBlue->SetPosition(SpinBlue->Value());
+}
+
+void TFrmMain::TxtDecKeyUp(QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
+    const QString text = TxtDec->text();
+    const std::string digits = ToUtf8(text);
+    if (key != 13 || !IsInteger(digits) || StrToInt(digits) >= 16777216 || text == LastDecText)
+        return;
+    LastDecText = text;
+    PanelColor->SetColor(DecToTColor(digits));
+    RefreshFromPanel();
+    TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
+}
+
+void TFrmMain::TxtWebKeyUp(QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
+    const std::string code = ToUtf8(TxtWeb->text());
+    if (key != 13 || !IsHex(code))
+        return;
+    PanelColor->SetColor(ConvCol(code));
+    RefreshFromPanel();
+    TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
+}
+
+// ---- Swatches ----------------------------------------------------------------------------
+
+void TFrmMain::SelectSwatch(TShape* selected) {
+    for (TShape* swatch : swatches_) {
+        if (swatch != selected)
+            swatch->SetPenStyle(TPenStyle::psClear);
+    }
+    selected->SetPenStyle(TPenStyle::psDot);
+}
+
+#define LUMIDROP_SWATCH_MOUSE_DOWN(N)                                                          \
+    void TFrmMain::Color##N##MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int,  \
+                                       int) {                                                  \
+        SelectSwatch(Color##N);                                                                \
+    }
+LUMIDROP_SWATCH_MOUSE_DOWN(1)
+LUMIDROP_SWATCH_MOUSE_DOWN(2)
+LUMIDROP_SWATCH_MOUSE_DOWN(3)
+LUMIDROP_SWATCH_MOUSE_DOWN(4)
+LUMIDROP_SWATCH_MOUSE_DOWN(5)
+LUMIDROP_SWATCH_MOUSE_DOWN(6)
+LUMIDROP_SWATCH_MOUSE_DOWN(7)
+LUMIDROP_SWATCH_MOUSE_DOWN(8)
+LUMIDROP_SWATCH_MOUSE_DOWN(9)
+LUMIDROP_SWATCH_MOUSE_DOWN(10)
+#undef LUMIDROP_SWATCH_MOUSE_DOWN
+
+// ---- Colour chooser, link and sniffer: filled in by their own work ------------------------
+
+void TFrmMain::BtnChooseColorClick(QObject*) {}
+
+void TFrmMain::LblSiteClick(QObject*) {}
+
+void TFrmMain::BtnPickClick(QObject*) {}
+
+} // namespace lumidrop

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "colour/Colour.hpp"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+namespace lumidrop {
+
+class TEdit;
+class TLabel;
+class TPanel;
+class TShape;
+class TSpinEdit;
+class TTrackBar;
+
+// The main window: every control of the layout, the event handlers and the editor's state.
+class TFrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // Controls, in the order of creation.
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    TLabel* LblSite = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label5 = nullptr;
+    TShape* Color1 = nullptr;
+    TShape* Color2 = nullptr;
+    TShape* Color3 = nullptr;
+    TShape* Color4 = nullptr;
+    TShape* Color5 = nullptr;
+    TShape* Color6 = nullptr;
+    TShape* Color7 = nullptr;
+    TShape* Color8 = nullptr;
+    TShape* Color9 = nullptr;
+    TShape* Color10 = nullptr;
+    TTrackBar* TrackRed = nullptr;
+    TSpinEdit* SpinRed = nullptr;
+    TTrackBar* TrackGreen = nullptr;
+    TSpinEdit* SpinGreen = nullptr;
+    TTrackBar* TrackBlue = nullptr;
+    TSpinEdit* SpinBlue = nullptr;
+    TPanel* PanelColor = nullptr;
+    QPushButton* BtnChooseColor = nullptr;
+    TEdit* TxtWeb = nullptr;
+    TEdit* TxtDec = nullptr;
+    QPushButton* BtnPick = nullptr;
+    QLabel* Image1 = nullptr;
+
+    // The ten swatches in order, Color1 first.
+    const std::array<TShape*, 10>& Swatches() const { return swatches_; }
+
+    // Editor: spreads the panel's colour to channels, spin boxes and sliders.
+    void RefreshFromPanel();
+
+    std::int32_t CurRed = 0;
+    std::int32_t CurGreen = 0;
+    std::int32_t CurBlue = 0;
+    QString LastDecText;
+
+    // Event handlers.
+    void FormCreate(QObject* sender);
+    void FormClose(QObject* sender);
+    void SpinRedChange(QObject* sender);
+    void SpinGreenChange(QObject* sender);
+    void SpinBlueChange(QObject* sender);
+    void TrackRedChange(QObject* sender);
+    void TrackGreenChange(QObject* sender);
+    void TrackBlueChange(QObject* sender);
+    void TxtDecKeyUp(QObject* sender, std::uint16_t& key, Qt::KeyboardModifiers shift);
+    void TxtWebKeyUp(QObject* sender, std::uint16_t& key, Qt::KeyboardModifiers shift);
+    void Color1MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color2MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color3MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color4MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color5MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color6MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color7MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color8MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color9MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Color10MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void BtnChooseColorClick(QObject* sender);
+    void BtnPickClick(QObject* sender);
+    void LblSiteClick(QObject* sender);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void BindEvents();
+    void SetColourFromSpins();
+    void SelectSwatch(TShape* selected);
+
+    std::array<TShape*, 10> swatches_{};
+};
+
+// The single main window, set before its construction runs.
+extern TFrmMain* FrmMain;
+
+} // namespace lumidrop

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+namespace lumidrop {
+
+// A label that reports a click: a left-button press and release over it.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+signals:
+    void OnClick(QObject* sender);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace lumidrop

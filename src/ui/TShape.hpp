@@ -1,0 +1,42 @@
+#pragma once
+
+#include "colour/Colour.hpp"
+
+#include <QWidget>
+
+namespace lumidrop {
+
+enum class TPenStyle { psSolid = 0, psDot = 2, psClear = 7 };
+
+// A swatch: a rounded rectangle in its brush colour, outlined by a dotted pen when selected;
+// its hint text shows as the tooltip.
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit TShape(QWidget* parent = nullptr);
+
+    TColor BrushColor() const { return brushColor_; }
+    void SetBrushColor(TColor color);
+
+    QString Hint() const { return toolTip(); }
+    void SetHint(const QString& hint) { setToolTip(hint); }
+
+    TPenStyle PenStyle() const { return penStyle_; }
+    void SetPenStyle(TPenStyle style);
+
+    static constexpr int PenWidth = 2;
+
+signals:
+    void OnMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                     int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TColor brushColor_ = 0xFFFFFF;
+    TPenStyle penStyle_ = TPenStyle::psClear;
+};
+
+} // namespace lumidrop
