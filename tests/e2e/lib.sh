@@ -1,0 +1,91 @@
+# Shared by the end-to-end tests: a private Xvfb, the program in a scratch working directory,
+# and small helpers around xdotool and xprobe. Source it; it expects LUMIDROP and XPROBE set.
+set -euo pipefail
+
+E2E_WORK=$(mktemp -d)
+E2E_XVFB_PID=
+E2E_APP_PID=
+
+e2e_cleanup() {
+  [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
+  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# start_xvfb [Xvfb arguments...]: a server of its own on a free display number.
+start_xvfb() {
+  local fifo="$E2E_WORK/displayfd"
+  mkfifo "$fifo"
+  local args=("$@")
+  [ ${#args[@]} -gt 0 ] || args=(-screen 0 1280x1024x24)
+  Xvfb -displayfd 3 -nolisten tcp -noreset "${args[@]}" 3>"$fifo" >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  local number
+  read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+}
+
+# start_app: the program in the scratch directory; sets APP_WINDOW to its main window.
+start_app() {
+  mkdir -p "$E2E_WORK/cwd"
+  (cd "$E2E_WORK/cwd" && exec env -u QT_QPA_PLATFORM "$LUMIDROP" >"$E2E_WORK/app.log" 2>&1) &
+  E2E_APP_PID=$!
+  APP_WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^Lumidrop - The Lumidrop$' | head -n1) ||
+    fail "the main window did not appear"
+  # Mapped is not yet painted: wait until the window shows its controls.
+  wait_for 5 "! pixel_is_uniform_window" || true
+}
+
+# wait_app_exit SECONDS: waits for the program and sets APP_EXIT to its exit code.
+wait_app_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$E2E_APP_PID" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not end"
+    sleep 0.05
+  done
+  APP_EXIT=0
+  wait "$E2E_APP_PID" || APP_EXIT=$?
+  E2E_APP_PID=
+}
+
+# wait_for SECONDS COMMAND: polls a shell condition.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  until eval "$2"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+window_geometry() { "$XPROBE" geometry "$APP_WINDOW"; }
+pixel() { "$XPROBE" pixel "$1" "$2"; }
+rect_colour() { "$XPROBE" rect "$@"; }
+
+pixel_is_uniform_window() {
+  read -r wx wy ww wh < <(window_geometry)
+  [ "$(rect_colour "$wx" "$wy" "$ww" "$wh")" != mixed ]
+}
+
+# client_to_root X Y: prints root coordinates of a point in the main window's client area.
+client_to_root() {
+  read -r wx wy _ _ < <(window_geometry)
+  echo "$((wx + $1)) $((wy + $2))"
+}
+
+# click_client X Y [BUTTON]: a real pointer click at client coordinates.
+click_client() {
+  read -r rx ry < <(client_to_root "$1" "$2")
+  xdotool mousemove --sync "$rx" "$ry" click "${3:-1}"
+}
+
+focus_app() { xdotool windowfocus --sync "$APP_WINDOW" 2>/dev/null || xdotool windowfocus "$APP_WINDOW"; }
+
+# type_text TEXT: real key events into the focused control.
+type_text() { xdotool type --delay 20 "$1"; }
+press_key() { xdotool key --delay 20 "$@"; }
+
+close_app() { "$XPROBE" close "$APP_WINDOW"; }
