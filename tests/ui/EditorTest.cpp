@@ -1,0 +1,402 @@
+// The current-colour editor driven through its real controls.
+#include "colour/ColourCodes.hpp"
+#include "colour/TextPrimitives.hpp"
+#include "ui/QtText.hpp"
+#include "ui/TEdit.hpp"
+#include "ui/TFrmMain.hpp"
+#include "ui/TPanel.hpp"
+#include "ui/TSpinEdit.hpp"
+#include "ui/TTrackBar.hpp"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lumidrop;
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir workDir_;
+    QString previousDir_;
+    std::unique_ptr<TFrmMain> w_;
+
+    TColor Panel() const { return w_->PanelColor->Color(); }
+
+    // Replaces a field's text as a person would, then releases the given key.
+    void Enter(QLineEdit* field, const QString& text, Qt::Key key = Qt::Key_Return,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, key, modifiers);
+    }
+
+    void TypeIntoSpin(TSpinEdit* spin, const QString& text) {
+        QLineEdit* edit = spin->findChild<QLineEdit*>();
+        spin->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    static QString SpinText(TSpinEdit* spin) { return spin->findChild<QLineEdit*>()->text(); }
+
+    // A thumb drag as QSlider's own mouse handling performs it.
+    static void Drag(TTrackBar* slider, std::initializer_list<int> positions) {
+        slider->setSliderDown(true);
+        for (int p : positions)
+            slider->setSliderPosition(p);
+        slider->setSliderDown(false);
+    }
+
+    void ExpectShows(int r, int g, int b) {
+        const TColor c = RGBToColor(r, g, b);
+        QCOMPARE(w_->SpinRed->Value(), r);
+        QCOMPARE(w_->SpinGreen->Value(), g);
+        QCOMPARE(w_->SpinBlue->Value(), b);
+        QCOMPARE(w_->TrackRed->Position(), r);
+        QCOMPARE(w_->TrackGreen->Position(), g);
+        QCOMPARE(w_->TrackBlue->Position(), b);
+        QCOMPARE(Panel(), c);
+        QCOMPARE(w_->TxtWeb->text(), FromUtf8(TColorToWeb(c)));
+        QCOMPARE(w_->TxtDec->text(), FromUtf8(TColorToDec(c)));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(workDir_.isValid());
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(workDir_.path());
+    }
+    void cleanupTestCase() { QDir::setCurrent(previousDir_); }
+
+    void init() {
+        w_ = std::make_unique<TFrmMain>();
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        w_->activateWindow();
+    }
+    void cleanup() { w_.reset(); }
+
+    void startsBlackEverywhere() {
+        ExpectShows(0, 0, 0);
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#000000"));
+        QCOMPARE(w_->TxtDec->text(), QStringLiteral("0"));
+        QVERIFY(w_->LastDecText.isEmpty());
+    }
+
+    void dragRedTo200WithBlueSet() {
+        Enter(w_->TxtWeb, QStringLiteral("#0000FF"));
+        ExpectShows(0, 0, 255);
+        Drag(w_->TrackRed, {10, 57, 120, 200});
+        ExpectShows(200, 0, 255);
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#C800FF"));
+        QCOMPARE(w_->TxtDec->text(), QStringLiteral("13107455"));
+    }
+
+    void realMouseDragMovesEverything() {
+        TTrackBar* s = w_->TrackGreen;
+        QStyleOptionSlider opt;
+        opt.initFrom(s);
+        opt.orientation = Qt::Horizontal;
+        opt.minimum = s->minimum();
+        opt.maximum = s->maximum();
+        opt.sliderPosition = s->value();
+        const QRect handle =
+            s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+        QTest::mousePress(s, Qt::LeftButton, {}, handle.center());
+        for (int x = handle.center().x(); x < s->width() - 5; x += 7)
+            QTest::mouseMove(s, QPoint(x, handle.center().y()));
+        QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(s->width() - 5, handle.center().y()));
+        QVERIFY(s->Position() > 128);
+        ExpectShows(0, s->Position(), 0);
+    }
+
+    void typingIntoSpinMovesSliderAndCodes() {
+        TypeIntoSpin(w_->SpinGreen, QStringLiteral("7"));
+        ExpectShows(0, 7, 0);
+    }
+
+    void spinClampsTypedNumbersAndShowsThemUntilFocusLeaves() {
+        TypeIntoSpin(w_->SpinRed, QStringLiteral("300"));
+        QCOMPARE(w_->SpinRed->Value(), 255);
+        QCOMPARE(SpinText(w_->SpinRed), QStringLiteral("300"));
+        QCOMPARE(w_->TrackRed->Position(), 255);
+        w_->TxtDec->setFocus();
+        QTRY_COMPARE(SpinText(w_->SpinRed), QStringLiteral("255"));
+        ExpectShows(255, 0, 0);
+
+        // No number, no change; refused characters never arrive.
+        TypeIntoSpin(w_->SpinRed, QString());
+        QCOMPARE(w_->SpinRed->Value(), 255);
+        TypeIntoSpin(w_->SpinRed, QStringLiteral("-"));
+        QCOMPARE(w_->SpinRed->Value(), 255);
+        TypeIntoSpin(w_->SpinRed, QStringLiteral("1x2"));
+        QCOMPARE(SpinText(w_->SpinRed), QStringLiteral("12"));
+        ExpectShows(12, 0, 0);
+        TypeIntoSpin(w_->SpinRed, QStringLiteral("-5"));
+        ExpectShows(0, 0, 0);
+    }
+
+    void spinArrowKeysStepWithinRange() {
+        w_->SpinBlue->setFocus();
+        QTest::keyClick(w_->SpinBlue, Qt::Key_Up);
+        QTest::keyClick(w_->SpinBlue, Qt::Key_Up);
+        ExpectShows(0, 0, 2);
+        QTest::keyClick(w_->SpinBlue, Qt::Key_Down);
+        QTest::keyClick(w_->SpinBlue, Qt::Key_Down);
+        QTest::keyClick(w_->SpinBlue, Qt::Key_Down);
+        ExpectShows(0, 0, 0);
+    }
+
+    void writesFromCodeRaiseOnlyWhatTheyShould() {
+        int spinChanges = 0, sliderChanges = 0;
+        connect(w_->SpinRed, &TSpinEdit::OnChange, [&] { ++spinChanges; });
+        connect(w_->TrackRed, &TTrackBar::OnChange, [&] { ++sliderChanges; });
+        w_->SpinRed->SetValue(40);
+        w_->SpinRed->SetValue(40);
+        QCOMPARE(spinChanges, 0);
+        w_->TrackRed->SetPosition(0); // already there
+        QCOMPARE(sliderChanges, 0);
+        w_->TrackRed->SetPosition(90);
+        QCOMPARE(sliderChanges, 1);
+        w_->TrackRed->SetPosition(999);
+        QCOMPARE(w_->TrackRed->Position(), 255);
+        QCOMPARE(sliderChanges, 2);
+        w_->SpinRed->SetValue(-3);
+        QCOMPARE(w_->SpinRed->Value(), 0);
+    }
+
+    void endOfDragRepeatsWithoutChanging() {
+        Drag(w_->TrackBlue, {30});
+        int notifications = 0;
+        connect(w_->TrackBlue, &TTrackBar::OnChange, [&] { ++notifications; });
+        Drag(w_->TrackBlue, {30});
+        QCOMPARE(notifications, 1);
+        ExpectShows(0, 0, 30);
+    }
+
+    void decimalEntryWithLeadingZeros() {
+        Enter(w_->TxtDec, QStringLiteral("00255"));
+        QCOMPARE(w_->LastDecText, QStringLiteral("00255"));
+        ExpectShows(0, 0, 255);
+        QCOMPARE(w_->TxtDec->text(), QStringLiteral("255"));
+
+        // The same colour again moves no slider: the typed digits stay.
+        Enter(w_->TxtDec, QStringLiteral("000255"));
+        QCOMPARE(w_->TxtDec->text(), QStringLiteral("000255"));
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#0000FF"));
+        QCOMPARE(Panel(), RGBToColor(0, 0, 255));
+    }
+
+    void decimalEntryRules_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("too large") << "16777216" << int(Qt::Key_Return) << false;
+        QTest::newRow("eight nines") << "99999999" << int(Qt::Key_Return) << false;
+        QTest::newRow("white") << "16777215" << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad enter") << "16711680" << int(Qt::Key_Enter) << true;
+        QTest::newRow("empty") << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("negative") << "-1" << int(Qt::Key_Return) << false;
+        QTest::newRow("leading space") << " 5" << int(Qt::Key_Return) << false;
+        QTest::newRow("not Enter") << "16777215" << int(Qt::Key_Tab) << false;
+        QTest::newRow("letters") << "12ab" << int(Qt::Key_Return) << false;
+    }
+    void decimalEntryRules() {
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        QFETCH(bool, applies);
+        Enter(w_->TxtDec, text, Qt::Key(key));
+        if (applies) {
+            QCOMPARE(Panel(), DecToTColor(ToUtf8(text)));
+            QCOMPARE(w_->LastDecText, text);
+            QCOMPARE(w_->TxtWeb->text(), FromUtf8(TColorToWeb(Panel())));
+        } else {
+            QCOMPARE(Panel(), TColor{0});
+            QVERIFY(w_->LastDecText.isEmpty());
+            QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#000000"));
+            QCOMPARE(w_->TrackRed->Position(), 0);
+        }
+    }
+
+    void modifiersDoNotMatterForEnter() {
+        Enter(w_->TxtDec, QStringLiteral("65280"), Qt::Key_Return, Qt::ShiftModifier);
+        ExpectShows(0, 255, 0);
+        Enter(w_->TxtWeb, QStringLiteral("#FF0000"), Qt::Key_Return, Qt::ControlModifier);
+        ExpectShows(255, 0, 0);
+    }
+
+    void sameDecimalTextTwiceIsIgnored() {
+        Enter(w_->TxtDec, QStringLiteral("255"));
+        ExpectShows(0, 0, 255);
+        Drag(w_->TrackRed, {9});
+        ExpectShows(9, 0, 255);
+        Enter(w_->TxtDec, QStringLiteral("255"));
+        QCOMPARE(Panel(), RGBToColor(9, 0, 255)); // equals LastDecText: nothing
+        Enter(w_->TxtDec, QStringLiteral("0255"));
+        ExpectShows(0, 0, 255);
+    }
+
+    void webEntryRules_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("lower case") << "#ff0000" << false;
+        QTest::newRow("short") << "#FF000" << false;
+        QTest::newRow("no hash") << "FF00000" << false;
+        QTest::newRow("not hex") << "#FF00G0" << false;
+        QTest::newRow("red") << "#FF0000" << true;
+    }
+    void webEntryRules() {
+        QFETCH(QString, text);
+        QFETCH(bool, applies);
+        Enter(w_->TxtWeb, text);
+        QCOMPARE(w_->TxtWeb->text(), text); // the typed text stays either way
+        if (applies) {
+            ExpectShows(255, 0, 0);
+            QCOMPARE(w_->TxtDec->text(), QStringLiteral("16711680"));
+        } else {
+            QCOMPARE(Panel(), TColor{0});
+            QCOMPARE(w_->TrackRed->Position(), 0);
+            QCOMPARE(w_->TxtDec->text(), QStringLiteral("0"));
+        }
+    }
+
+    void webEntryAgainAndLastDecTextUntouched() {
+        Enter(w_->TxtDec, QStringLiteral("100"));
+        Enter(w_->TxtWeb, QStringLiteral("#123456"));
+        Enter(w_->TxtWeb, QStringLiteral("#123456"));
+        ExpectShows(0x12, 0x34, 0x56);
+        QCOMPARE(w_->LastDecText, QStringLiteral("100"));
+    }
+
+    void typedTextStaysUntilNextWrite() {
+        Enter(w_->TxtWeb, QStringLiteral("#12"), Qt::Key_Right);
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#12"));
+        w_->TrackGreen->setFocus();
+        QTest::keyClick(w_->TrackGreen, Qt::Key_Right);
+        ExpectShows(0, 1, 0);
+    }
+
+    // Thousands of random user actions; after each, the editor's promises hold.
+    void randomisedUserActions() {
+        // EDITOR_TEST_SEED replays a run that failed.
+        bool fixed = false;
+        const quint32 seed = qEnvironmentVariableIntValue("EDITOR_TEST_SEED", &fixed);
+        const quint32 used = fixed ? seed : QRandomGenerator::global()->generate();
+        QRandomGenerator random(used);
+        qInfo("seed %u", used);
+
+        TTrackBar* sliders[] = {w_->TrackRed, w_->TrackGreen, w_->TrackBlue};
+        TSpinEdit* spins[] = {w_->SpinRed, w_->SpinGreen, w_->SpinBlue};
+        const Qt::Key sliderKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
+                                      Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        const QString spinTexts[] = {"0", "7", "128", "255", "256", "300", "", "-", "-4", "+9",
+                                     "abc", "0042", "99999999999"};
+        const QString decTexts[] = {"0", "255", "00255", "65280", "16777215", "16777216", "",
+                                    "-1", " 5", "123456789", "0000", "8388608", "x"};
+        const QString webTexts[] = {"#000000", "#FF0000", "#ff0000", "#12", "#FFFFFF",
+                                    "#123456", "#C800FF", "123456", "#12345G", "#ABCDEF"};
+        QString typedWeb, typedDec;
+
+        for (int step = 0; step < 3000; ++step) {
+            const int action = random.bounded(7);
+            const int channel = random.bounded(3);
+            // Which code fields must now show exactly the code of the panel's colour.
+            bool strictWeb = false, strictDec = false;
+            const TColor before = Panel();
+            const QString lastDecBefore = w_->LastDecText;
+            switch (action) {
+            case 0:
+                sliders[channel]->setFocus();
+                QTest::keyClick(sliders[channel], sliderKeys[random.bounded(6)]);
+                break;
+            case 1:
+                Drag(sliders[channel], {random.bounded(256), random.bounded(256)});
+                strictWeb = strictDec = true; // the end of a drag always notifies
+                break;
+            case 2:
+                TypeIntoSpin(spins[channel], spinTexts[random.bounded(13)]);
+                break;
+            case 3:
+                spins[channel]->setFocus();
+                QTest::keyClick(spins[channel], random.bounded(2) ? Qt::Key_Up : Qt::Key_Down);
+                break;
+            case 4: {
+                const QString text = decTexts[random.bounded(13)];
+                const bool enter = random.bounded(5) != 0;
+                Enter(w_->TxtDec, text, enter ? Qt::Key_Return : Qt::Key_Space);
+                typedDec = w_->TxtDec->text();
+                const QString entered = text.left(8); // the field takes at most 8 characters
+                const std::string digits = ToUtf8(entered);
+                if (enter && IsInteger(digits) && StrToInt(digits) < 16777216 &&
+                    entered != lastDecBefore) {
+                    strictWeb = true;
+                    QCOMPARE(Panel(), DecToTColor(digits));
+                    QCOMPARE(w_->LastDecText, entered);
+                } else {
+                    QCOMPARE(Panel(), before);
+                    QCOMPARE(w_->LastDecText, lastDecBefore);
+                }
+                break;
+            }
+            case 5: {
+                const QString text = webTexts[random.bounded(10)];
+                const bool enter = random.bounded(5) != 0;
+                Enter(w_->TxtWeb, text, enter ? Qt::Key_Return : Qt::Key_Home);
+                typedWeb = w_->TxtWeb->text();
+                if (enter && IsHex(ToUtf8(text))) {
+                    strictWeb = strictDec = true;
+                    QCOMPARE(Panel(), ConvCol(ToUtf8(text)));
+                } else {
+                    QCOMPARE(Panel(), before);
+                }
+                break;
+            }
+            default:
+                w_->BtnPick->setFocus(); // spin boxes rewrite their text on losing focus
+                break;
+            }
+            if ((action == 0 || action == 2 || action == 3) && Panel() != before)
+                strictWeb = strictDec = true;
+
+            const QString where = QStringLiteral("step %1 action %2").arg(step).arg(action);
+            for (int c = 0; c < 3; ++c)
+                QVERIFY2(sliders[c]->Position() == spins[c]->Value(), qPrintable(where));
+            QCOMPARE(Panel(),
+                     MyRGBToColor(spins[0]->Value(), spins[1]->Value(), spins[2]->Value()));
+            const QString web = FromUtf8(TColorToWeb(Panel()));
+            const QString dec = FromUtf8(TColorToDec(Panel()));
+            const QString shownWeb = w_->TxtWeb->text();
+            const QString shownDec = w_->TxtDec->text();
+            if (strictWeb) {
+                QCOMPARE(shownWeb, web);
+                typedWeb.clear();
+            } else {
+                QVERIFY2(shownWeb == web || shownWeb == typedWeb, qPrintable(where + " web " + shownWeb));
+            }
+            if (strictDec) {
+                QCOMPARE(shownDec, dec);
+                typedDec.clear();
+            } else if (action == 4 && strictWeb) {
+                // Applied digits stay when no slider moved; they denote the same number.
+                QVERIFY2(shownDec == dec || StrToInt(ToUtf8(shownDec)) == StrToInt(ToUtf8(dec)),
+                         qPrintable(where + " dec " + shownDec));
+            } else {
+                QVERIFY2(shownDec == dec || shownDec == typedDec, qPrintable(where + " dec " + shownDec));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(EditorTest)
+#include "EditorTest.moc"
