@@ -1,0 +1,178 @@
+// The one error box: its text, its choices and how the program ends after each.
+#include "ui/EAbort.hpp"
+#include "ui/FailureReport.hpp"
+#include "ui/FailureText.hpp"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace lumidrop;
+
+class FailureReportTest : public QObject {
+    Q_OBJECT
+
+    QList<int> exits_;
+
+    // Answers the next error box with `button` and keeps what it showed.
+    struct Seen {
+        bool shown = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QMessageBox::StandardButtons buttons;
+    };
+    void AnswerNextBox(Seen& seen, QMessageBox::StandardButton button,
+                       const std::function<void()>& whileOpen = {}) {
+        QTimer::singleShot(0, [&seen, button, whileOpen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seen.shown = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.defaultButton = box->standardButton(box->defaultButton());
+            seen.buttons = box->standardButtons();
+            if (whileOpen)
+                whileOpen();
+            box->button(button)->click();
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        QApplication::setApplicationDisplayName(QStringLiteral("Lumidrop"));
+        FailureReport::SetInitialised(true);
+        FailureReport::SetExit([this](int code) { exits_.append(code); });
+    }
+    void init() { exits_.clear(); }
+
+    void composedText_data() {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("text");
+        const QString tail = QStringLiteral(
+            "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.");
+        QTest::newRow("full stop added") << QByteArray("Boom") << "Boom." + tail;
+        QTest::newRow("full stop kept") << QByteArray("Boom.") << "Boom." + tail;
+        QTest::newRow("empty") << QByteArray() << tail;
+        QTest::newRow("utf-8 kept") << QByteArray("Caf\xC3\xA9") << QStringLiteral("Café.") + tail;
+        QTest::newRow("latin-1 converted") << QByteArray("Caf\xE9") << QStringLiteral("Café.") + tail;
+        QTest::newRow("truncated utf-8 converted")
+            << QByteArray("x\xC3") << QStringLiteral("xÃ.") + tail;
+    }
+    void composedText() {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(ComposeFailureText(message.toStdString())), text);
+    }
+
+    void utf8Validation() {
+        QVERIFY(IsValidUtf8("plain"));
+        QVERIFY(IsValidUtf8("\xE2\x82\xAC"));
+        QVERIFY(!IsValidUtf8("\xC0\xAF"));         // overlong
+        QVERIFY(!IsValidUtf8("\xED\xA0\x80"));     // surrogate
+        QVERIFY(!IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
+        QVERIFY(!IsValidUtf8("\xE2\x82"));         // cut short
+    }
+
+    void boxShowsCaptionIconTextAndChoices() {
+        Seen seen;
+        AnswerNextBox(seen, QMessageBox::Ok);
+        FailureReport::Report(std::make_exception_ptr(std::runtime_error("Disk on fire")));
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("Lumidrop"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY(seen.text.startsWith(QStringLiteral("Disk on fire.\r\rPress OK")));
+        QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+        QVERIFY(exits_.isEmpty()); // OK goes on
+    }
+
+    void silentAbortShowsNothing() {
+        Seen seen;
+        AnswerNextBox(seen, QMessageBox::Ok);
+        FailureReport::Report(std::make_exception_ptr(EAbort()));
+        QCoreApplication::processEvents();
+        QVERIFY(!seen.shown);
+        QVERIFY(exits_.isEmpty());
+    }
+
+    void nothingShownWhileTerminatingOrBeforeInitialised() {
+        Seen seen;
+        AnswerNextBox(seen, QMessageBox::Ok);
+        FailureReport::SetTerminating(true);
+        FailureReport::Report("late");
+        FailureReport::SetTerminating(false);
+        FailureReport::SetInitialised(false);
+        FailureReport::Report("early");
+        FailureReport::SetInitialised(true);
+        QCoreApplication::processEvents();
+        QVERIFY(!seen.shown);
+        QVERIFY(exits_.isEmpty());
+    }
+
+    void stayOnTopWindowsStepAsideDuringTheBox() {
+        QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        onTop.show();
+        bool wasOnTopWhileOpen = true;
+        Seen seen;
+        AnswerNextBox(seen, QMessageBox::Ok, [&] {
+            wasOnTopWhileOpen = onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        });
+        FailureReport::Report("x");
+        QVERIFY(!wasOnTopWhileOpen);
+        QVERIFY(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(onTop.isVisible());
+    }
+
+    // Last of the in-process cases: ending the program switches reports off for good.
+    void secondFailureWhileOpenEndsWithoutASecondBox() {
+        Seen seen;
+        int boxesWhileOpen = -1;
+        AnswerNextBox(seen, QMessageBox::Ok, [this, &boxesWhileOpen] {
+            FailureReport::Report("second");
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            boxesWhileOpen = static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) && w->isVisible();
+            }));
+        });
+        FailureReport::Report("first");
+        QVERIFY(seen.shown);
+        QCOMPARE(boxesWhileOpen, 1);
+        QVERIFY(exits_.contains(1));
+    }
+
+    // The real process: a failing handler reaches the box through the catch-all.
+    void processEndsWithTheRightCode_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("continued");
+        QTest::newRow("ok") << "ok" << 0 << true;
+        QTest::newRow("cancel") << "cancel" << 1 << false;
+        QTest::newRow("second failure") << "second" << 1 << false;
+    }
+    void processEndsWithTheRightCode() {
+        QFETCH(QString, answer);
+        QFETCH(int, exitCode);
+        QFETCH(bool, continued);
+        QProcess probe;
+        probe.start(QCoreApplication::applicationDirPath() + "/failure_probe", {answer});
+        QVERIFY(probe.waitForFinished(20000));
+        const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), exitCode);
+        QVERIFY2(out.startsWith(QStringLiteral("Probe failure.||Press OK to ignore and risk data "
+                                               "corruption.|Press Cancel to kill the program.")),
+                 qPrintable(out + probe.readAllStandardError()));
+        QCOMPARE(out.contains(QStringLiteral("continued")), continued);
+    }
+};
+
+QTEST_MAIN(FailureReportTest)
+#include "FailureReportTest.moc"

@@ -1,0 +1,142 @@
+// The main window as laid out: every control in its place with its settings and tab order.
+#include "ui/TEdit.hpp"
+#include "ui/TFrmMain.hpp"
+#include "ui/TLabel.hpp"
+#include "ui/TPanel.hpp"
+#include "ui/TShape.hpp"
+#include "ui/TSpinEdit.hpp"
+#include "ui/TTrackBar.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lumidrop;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir workDir_;
+    QString previousDir_;
+    std::unique_ptr<TFrmMain> w_;
+
+private slots:
+    void initTestCase() {
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(workDir_.path());
+        w_ = std::make_unique<TFrmMain>();
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    }
+    void cleanupTestCase() {
+        w_.reset();
+        QDir::setCurrent(previousDir_);
+    }
+
+    void windowFrame() {
+        QCOMPARE(FrmMain, w_.get());
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Lumidrop - The Lumidrop"));
+        QCOMPARE(w_->size(), QSize(356, 231));
+        QCOMPARE(w_->minimumSize(), QSize(356, 231));
+        QCOMPARE(w_->maximumSize(), QSize(356, 231));
+        const Qt::WindowFlags flags = w_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!w_->windowIcon().isNull());
+    }
+
+    void controlGeometry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        const struct {
+            const char* name;
+            int x, y, w, h;
+        } table[] = {
+            {"LblSite", 0, 200, 261, 31},    {"TrackRed", 107, 11, 138, 37},
+            {"SpinRed", 49, 15, 56, 23},     {"TrackGreen", 107, 48, 138, 32},
+            {"SpinGreen", 49, 53, 56, 23},   {"TrackBlue", 107, 87, 138, 37},
+            {"SpinBlue", 49, 94, 56, 23},    {"PanelColor", 248, 87, 104, 67},
+            {"BtnChooseColor", 248, 51, 104, 27}, {"TxtWeb", 172, 133, 73, 23},
+            {"TxtDec", 49, 133, 80, 23},     {"BtnPick", 248, 8, 104, 35},
+            {"Image1", 261, 200, 88, 31},
+        };
+        for (const auto& row : table)
+            QTest::newRow(row.name) << row.name << QRect(row.x, row.y, row.w, row.h);
+        const int lefts[] = {8, 44, 79, 114, 149, 184, 219, 254, 289, 324};
+        for (int i = 0; i < 10; ++i) {
+            const QString name = QStringLiteral("Color%1").arg(i + 1);
+            QTest::newRow(qPrintable(name)) << name << QRect(lefts[i], 168, 25, 24);
+        }
+    }
+    void controlGeometry() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto* control = w_->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    void labelsSitAtTheirPlaceSizedToText() {
+        const struct {
+            const char* name;
+            int x, y;
+            const char* text;
+        } table[] = {{"Label1", 9, 21, "Red"},  {"Label2", 8, 57, "Green"},
+                     {"Label3", 9, 98, "Blue"}, {"Label6", 136, 139, "Web"},
+                     {"Label5", 9, 139, "Dec"}};
+        for (const auto& row : table) {
+            auto* label = w_->findChild<QLabel*>(row.name);
+            QVERIFY(label);
+            QCOMPARE(label->pos(), QPoint(row.x, row.y));
+            QCOMPARE(label->text(), QString::fromLatin1(row.text));
+            QCOMPARE(label->size(), label->sizeHint());
+        }
+    }
+
+    void settingsOfTheControls() {
+        QCOMPARE(w_->LblSite->text(), QStringLiteral("Odrenvale's Open Source Software"));
+        QVERIFY(w_->LblSite->font().bold());
+        QCOMPARE(w_->LblSite->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(w_->LblSite->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(w_->LblSite->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        QCOMPARE(w_->BtnChooseColor->text(), QStringLiteral("Pick Color"));
+        QCOMPARE(w_->BtnPick->text(), QStringLiteral("Sniff"));
+        QVERIFY(!w_->BtnPick->icon().isNull());
+        QCOMPARE(w_->TxtWeb->maxLength(), 7);
+        QCOMPARE(w_->TxtDec->maxLength(), 8);
+        for (TTrackBar* slider : {w_->TrackRed, w_->TrackGreen, w_->TrackBlue}) {
+            QCOMPARE(slider->minimum(), 0);
+            QCOMPARE(slider->maximum(), 255);
+            QCOMPARE(slider->singleStep(), 1);
+            QCOMPARE(slider->pageStep(), 2);
+            QCOMPARE(slider->tickPosition(), QSlider::NoTicks);
+        }
+        for (TSpinEdit* spin : {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}) {
+            QCOMPARE(spin->MinValue(), 0);
+            QCOMPARE(spin->MaxValue(), 255);
+        }
+        for (TShape* swatch : w_->Swatches())
+            QCOMPARE(swatch->PenStyle(), TPenStyle::psClear);
+    }
+
+    void focusStartsOnSniffAndTabFollowsTheLayoutOrder() {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w_->BtnPick));
+        const QWidget* expected[] = {w_->TrackRed,  w_->SpinRed,        w_->TrackGreen,
+                                     w_->SpinGreen, w_->TrackBlue,      w_->SpinBlue,
+                                     w_->BtnChooseColor, w_->TxtWeb, w_->TxtDec,
+                                     w_->BtnPick};
+        for (const QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
