@@ -3,6 +3,8 @@
 set -euo pipefail
 
 E2E_WORK=$(mktemp -d)
+mkdir -m 0700 "$E2E_WORK/runtime"
+export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 E2E_XVFB_PID=
 E2E_APP_PID=
 
