@@ -3,6 +3,7 @@
 #include "colour/ColourCodes.hpp"
 #include "colour/TextPrimitives.hpp"
 #include "ui/QtText.hpp"
+#include "ui/TColorDialog.hpp"
 #include "ui/TEdit.hpp"
 #include "ui/TLabel.hpp"
 #include "ui/TPanel.hpp"
@@ -11,10 +12,12 @@
 #include "ui/TTrackBar.hpp"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QUrl>
 
 namespace lumidrop {
 
@@ -160,6 +163,26 @@ void TFrmMain::CreateControls() {
                                  SpinBlue, BtnChooseColor, TxtWeb,     TxtDec,    BtnPick};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    ColorDialog1 = new TColorDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    ColorDialog1->Title = QStringLiteral("Choose a color");
+    ColorDialog1->Color = 0x000000;
+    ColorDialog1->CustomColors = {
+        QStringLiteral("ColorA=000000"), QStringLiteral("ColorB=000080"),
+        QStringLiteral("ColorC=008000"), QStringLiteral("ColorD=008080"),
+        QStringLiteral("ColorE=800000"), QStringLiteral("ColorF=800080"),
+        QStringLiteral("ColorG=808000"), QStringLiteral("ColorH=808080"),
+        QStringLiteral("ColorI=C0C0C0"), QStringLiteral("ColorJ=0000FF"),
+        QStringLiteral("ColorK=00FF00"), QStringLiteral("ColorL=00FFFF"),
+        QStringLiteral("ColorM=FF0000"), QStringLiteral("ColorN=FF00FF"),
+        QStringLiteral("ColorO=FFFF00"), QStringLiteral("ColorP=FFFFFF"),
+        QStringLiteral("ColorQ=C0DCC0"), QStringLiteral("ColorR=F0CAA6"),
+        QStringLiteral("ColorS=F0FBFF"), QStringLiteral("ColorT=A4A0A0"),
+    };
+
+    // A build setting, never read from the settings file.
+    SiteUrl = QString::fromUtf8(LUMIDROP_SITE_URL);
 }
 
 // Every event binding of the window.
@@ -295,9 +318,32 @@ LUMIDROP_SWATCH_MOUSE_DOWN(10)
 
 // ---- Colour chooser, link and sniffer: filled in by their own work ------------------------
 
-void TFrmMain::BtnChooseColorClick(QObject*) {}
+void TFrmMain::BtnChooseColorClick(QObject*) {
+    ColorDialog1->Color = PanelColor->Color();
+    if (!ColorDialog1->Execute(this))
+        return;
+    PanelColor->SetColor(ColorDialog1->Color);
+    const int red = Red(ColorDialog1->Color);
+    const int green = Green(ColorDialog1->Color);
+    const int blue = Blue(ColorDialog1->Color);
+    // Interleaved: each slider that moves runs its handler, which rebuilds the panel and the
+    // codes from spin boxes that hold the new value only for the channels written so far.
+    SpinRed->SetValue(red);
+    TrackRed->SetPosition(red);
+    SpinGreen->SetValue(green);
+    TrackGreen->SetPosition(green);
+    SpinBlue->SetValue(blue);
+    TrackBlue->SetPosition(blue);
+    TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
+    TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
+}
 
-void TFrmMain::LblSiteClick(QObject*) {}
+// The result is ignored: a page that does not open shows nothing.
+void TFrmMain::LblSiteClick(QObject*) {
+    if (SiteUrl.isEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl(SiteUrl));
+}
 
 void TFrmMain::BtnPickClick(QObject*) {}
 

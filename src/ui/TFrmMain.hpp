@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace lumidrop {
 
+class TColorDialog;
 class TEdit;
 class TLabel;
 class TPanel;
@@ -56,6 +57,10 @@ public:
     TEdit* TxtDec = nullptr;
     QPushButton* BtnPick = nullptr;
     QLabel* Image1 = nullptr;
+    TColorDialog* ColorDialog1 = nullptr;
+
+    // The project's web page that LblSite opens; empty opens nothing.
+    QString SiteUrl;
 
     // The ten swatches in order, Color1 first.
     const std::array<TShape*, 10>& Swatches() const { return swatches_; }
