@@ -5,6 +5,8 @@ set -euo pipefail
 E2E_WORK=$(mktemp -d)
 mkdir -m 0700 "$E2E_WORK/runtime"
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+# Qt's colour dialog keeps its custom colours in the user's config folder: keep ours apart.
+export XDG_CONFIG_HOME="$E2E_WORK/config"
 E2E_XVFB_PID=
 E2E_APP_PID=
 
@@ -81,7 +83,8 @@ client_to_root() {
 # click_client X Y [BUTTON]: a real pointer click at client coordinates.
 click_client() {
   read -r rx ry < <(client_to_root "$1" "$2")
-  xdotool mousemove --sync "$rx" "$ry" click "${3:-1}"
+  # No --sync: it waits for a motion event that never comes when the pointer is already there.
+  xdotool mousemove "$rx" "$ry" sleep 0.05 click "${3:-1}"
 }
 
 focus_app() { xdotool windowfocus --sync "$APP_WINDOW" 2>/dev/null || xdotool windowfocus "$APP_WINDOW"; }
