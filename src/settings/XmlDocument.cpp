@@ -17,6 +17,15 @@ bool IsBlank(const std::string& s) {
                        [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; });
 }
 
+// expat's ISO-8859-1 decoder lets U+00AA, U+00B5 and U+00BA into names although they are no
+// XML name characters; from UTF-8 or UTF-16 it rejects them. Such a file would be written back
+// as UTF-8 that no longer reads, so it is refused on reading as well.
+bool HasLatin1OnlyNameCharacter(const XML_Char* name) {
+    const std::string_view s(name);
+    return s.find("\xC2\xAA") != s.npos || s.find("\xC2\xB5") != s.npos ||
+           s.find("\xC2\xBA") != s.npos;
+}
+
 // Builds the tree from expat's callbacks. Callbacks run inside C code, so nothing may be
 // thrown through them: a failure is kept and the parser stopped.
 struct TreeBuilder {
@@ -24,12 +33,21 @@ struct TreeBuilder {
     std::vector<XmlElement> open; // open[0] is the document element once it has started
     std::vector<std::string> pendingText;
     bool sawRoot = false;
+    bool badName = false;
+    XML_Size badLine = 0, badColumn = 0; // where the tag with the bad name starts
+    // expat may still deliver a callback or two after being stopped; they are ignored.
+    bool stopped = false;
     XmlElement root;
     std::exception_ptr failure;
 
+    void Stop() {
+        stopped = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
+
     void Fail() {
         failure = std::current_exception();
-        XML_StopParser(parser, XML_FALSE);
+        Stop();
     }
 
     void FlushText() {
@@ -41,7 +59,19 @@ struct TreeBuilder {
 
     static void OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
         auto* self = static_cast<TreeBuilder*>(data);
+        if (self->stopped)
+            return;
         try {
+            bool bad = HasLatin1OnlyNameCharacter(name);
+            for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
+                bad = bad || HasLatin1OnlyNameCharacter(a[0]);
+            if (bad) {
+                self->badName = true;
+                self->badLine = XML_GetCurrentLineNumber(self->parser);
+                self->badColumn = XML_GetCurrentColumnNumber(self->parser);
+                self->Stop();
+                return;
+            }
             if (!self->open.empty())
                 self->FlushText();
             XmlElement element;
@@ -58,6 +88,8 @@ struct TreeBuilder {
 
     static void OnEnd(void* data, const XML_Char*) {
         auto* self = static_cast<TreeBuilder*>(data);
+        if (self->stopped)
+            return;
         try {
             self->FlushText();
             XmlElement done = std::move(self->open.back());
@@ -74,6 +106,8 @@ struct TreeBuilder {
 
     static void OnText(void* data, const XML_Char* s, int len) {
         auto* self = static_cast<TreeBuilder*>(data);
+        if (self->stopped)
+            return;
         try {
             if (!self->pendingText.empty())
                 self->pendingText.back().append(s, static_cast<std::size_t>(len));
@@ -208,14 +242,16 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& addres
     if (builder.failure)
         std::rethrow_exception(builder.failure);
     if (status != XML_STATUS_OK) {
-        const XML_Error code = XML_GetErrorCode(parser.get());
+        const XML_Error code =
+            builder.badName ? XML_ERROR_INVALID_TOKEN : XML_GetErrorCode(parser.get());
         const std::string reason = code == XML_ERROR_NO_ELEMENTS && !builder.sawRoot
                                        ? std::string("Root element is missing")
                                        : std::string(XML_ErrorString(code));
-        throw ESettingsError("In '" + address + "' (line " +
-                             std::to_string(XML_GetCurrentLineNumber(parser.get())) + " pos " +
-                             std::to_string(XML_GetCurrentColumnNumber(parser.get()) + 1) +
-                             "): " + reason);
+        const XML_Size line = builder.badName ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
+        const XML_Size column =
+            builder.badName ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
+        throw ESettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +
+                             std::to_string(column + 1) + "): " + reason);
     }
 
     XmlDocument document(std::string{});

@@ -145,6 +145,12 @@ TEST(XmlDocumentParse, FailureMessages) {
         {"<CONFIG>", "In 'file:x.cfg' (line 1 pos 9): no element found"},
         {"<CONFIG/>junk", "In 'file:x.cfg' (line 1 pos 10): junk after document element"},
         {"<CONFIG a=\"1\" a=\"2\"/>", "In 'file:x.cfg' (line 1 pos 15): duplicate attribute"},
+        // Not name characters, though expat's ISO-8859-1 decoder lets them through; the
+        // file would be written back as UTF-8 that does not read.
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<CONFIG><root Color\xB5=\"1\"/></CONFIG>",
+         "In 'file:x.cfg' (line 2 pos 9): not well-formed (invalid token)"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG><x\xAA/></CONFIG>",
+         "In 'file:x.cfg' (line 1 pos 52): not well-formed (invalid token)"},
         {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><CONFIG/>",
          "In 'file:x.cfg' (line 1 pos 31): unknown encoding"},
     };
