@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the settings store as lumidrop.cfg and reads every key the main
 // window reads. The file lives in a private temporary folder named by its full path: libFuzzer
 // resolves its corpus folders and writes crash files against the working directory, so that
-// must stay where the run was started. Only ESettingsError may come out; anything else (a crash, a sanitizer report,
-// another exception) is a fault. Also checks that a parsed document survives its own written
-// form unchanged.
+// must stay where the run was started. Only ESettingsError may come out; anything else (a crash, a
+// sanitizer report, another exception) is a fault. Also checks that a parsed document survives its
+// own written form unchanged.
 #include "settings/ESettingsError.hpp"
 #include "settings/TXMLPropStorage.hpp"
 #include "settings/XmlDocument.hpp"

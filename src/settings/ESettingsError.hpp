@@ -7,7 +7,7 @@ namespace lumidrop {
 
 // A settings file that cannot be read, parsed or written; what() is the message the user sees.
 class ESettingsError : public std::runtime_error {
-public:
+  public:
     explicit ESettingsError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -13,7 +13,7 @@ namespace lumidrop {
 namespace {
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -29,7 +29,7 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -92,7 +92,9 @@ SettingsFile::State SettingsFile::Probe() const {
 }
 
 std::string SettingsFile::ReadAll() const {
-    const auto fail = [this]() { return ESettingsError("Unable to open file \"" + fileName_ + "\""); };
+    const auto fail = [this]() {
+        return ESettingsError("Unable to open file \"" + fileName_ + "\"");
+    };
     FileDescriptor fd(::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
         throw fail();
@@ -137,7 +139,9 @@ void SettingsFile::Replace(std::string_view content) const {
         ::fsync(folder.Get());
 }
 
-void SettingsFile::Remove() const { ::unlink(fileName_.c_str()); }
+void SettingsFile::Remove() const {
+    ::unlink(fileName_.c_str());
+}
 
 void SettingsFile::ThrowCreateError() const {
     throw ESettingsError("Unable to create file \"" + fileName_ + "\"");

@@ -15,7 +15,7 @@ struct XmlElement;
 // so the file name is taken relative to the working directory of that moment. Failures are
 // ESettingsError.
 class TXMLPropStorage {
-public:
+  public:
     std::string FileName = "lumidrop.cfg";
     std::string RootNodePath = "root"; // "." and "/" both separate nested elements
     bool Active = true;
@@ -42,7 +42,7 @@ public:
     // otherwise without touching it.
     void Rewrite(const std::vector<std::pair<std::string, std::string>>& values);
 
-private:
+  private:
     XmlDocument OpenDocument() const;
     void WriteDocument(const XmlDocument& document) const;
 

@@ -129,13 +129,27 @@ void AppendIndent(std::string& out, int depth) {
 void AppendAttributeValue(std::string& out, const std::string& value) {
     for (char ch : value) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#x9;"; break;
-        case '\n': out += "&#xA;"; break;
-        case '\r': out += "&#xD;"; break;
-        default: out += ch; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#x9;";
+            break;
+        case '\n':
+            out += "&#xA;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break;
+        default:
+            out += ch;
+            break;
         }
     }
 }
@@ -143,11 +157,21 @@ void AppendAttributeValue(std::string& out, const std::string& value) {
 void AppendText(std::string& out, const std::string& text) {
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#xD;"; break; // a literal CR would be read back as LF
-        default: out += ch; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break; // a literal CR would be read back as LF
+        default:
+            out += ch;
+            break;
         }
     }
 }
@@ -213,7 +237,9 @@ void AppendElement(std::string& out, const XmlElement& element, int depth, bool 
 
 } // namespace
 
-XmlDocument::XmlDocument(std::string rootName) { root_.name = std::move(rootName); }
+XmlDocument::XmlDocument(std::string rootName) {
+    root_.name = std::move(rootName);
+}
 
 XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& address) {
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
@@ -247,7 +273,8 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& addres
         const std::string reason = code == XML_ERROR_NO_ELEMENTS && !builder.sawRoot
                                        ? std::string("Root element is missing")
                                        : std::string(XML_ErrorString(code));
-        const XML_Size line = builder.badName ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
+        const XML_Size line =
+            builder.badName ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
         const XML_Size column =
             builder.badName ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
         throw ESettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <iostream>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -67,7 +67,8 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         const std::string now = test::ReadBytes(kFile);
-        ASSERT_TRUE(now == large || now == small) << "round " << rounds << ": " << now.size() << " bytes";
+        ASSERT_TRUE(now == large || now == small)
+            << "round " << rounds << ": " << now.size() << " bytes";
         (now == large ? sawLarge : sawSmall)++;
         TXMLPropStorage store;
         EXPECT_NO_THROW(store.ReadString("Color", ""));
@@ -82,18 +83,19 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
     }
     EXPECT_GE(rounds, 20);
     EXPECT_GT(interrupted, 0) << "no kill landed inside a write; the test proved nothing";
-    std::cout << rounds << " kills, " << interrupted << " inside a write; file then held the large set "
-              << sawLarge << " times, the small set " << sawSmall << " times\n";
+    std::cout << rounds << " kills, " << interrupted
+              << " inside a write; file then held the large set " << sawLarge
+              << " times, the small set " << sawSmall << " times\n";
 }
 
 namespace {
 
 class TmpfsMount {
-public:
+  public:
     explicit TmpfsMount(const std::string& where) : where_(where) {
         std::filesystem::create_directory(where_);
-        mounted_ = ::geteuid() == 0 &&
-                   ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=16k") == 0;
+        mounted_ =
+            ::geteuid() == 0 && ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=16k") == 0;
     }
     ~TmpfsMount() {
         if (mounted_)
@@ -101,12 +103,14 @@ public:
     }
     bool Mounted() const { return mounted_; }
 
-private:
+  private:
     std::string where_;
     bool mounted_ = false;
 };
 
-std::string BigColour() { return std::string(64 * 1024, 'Z'); }
+std::string BigColour() {
+    return std::string(64 * 1024, 'Z');
+}
 
 } // namespace
 
@@ -114,7 +118,8 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
     test::ScratchDir dir;
     TmpfsMount disk("disk");
     if (!disk.Mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here; the file size limit test covers the write failure";
+        GTEST_SKIP()
+            << "cannot mount a tmpfs here; the file size limit test covers the write failure";
 
     TXMLPropStorage store;
     store.FileName = "disk/lumidrop.cfg";

@@ -9,7 +9,8 @@
 int main() {
     lumidrop::TXMLPropStorage store;
     for (unsigned round = 0;; ++round) {
-        store.Rewrite(round % 2 == 0 ? lumidrop::test::LargeValues() : lumidrop::test::SmallValues());
+        store.Rewrite(round % 2 == 0 ? lumidrop::test::LargeValues()
+                                     : lumidrop::test::SmallValues());
         if (::write(STDOUT_FILENO, "x", 1) != 1)
             return 1;
     }

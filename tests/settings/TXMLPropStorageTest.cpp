@@ -1,13 +1,13 @@
+#include "settings/TXMLPropStorage.hpp"
 #include "ScratchDir.hpp"
 #include "TestFiles.hpp"
 #include "settings/ESettingsError.hpp"
-#include "settings/TXMLPropStorage.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace lumidrop;
@@ -38,7 +38,8 @@ struct FileStamp {
     ino_t inode;
     timespec mtime;
     bool operator==(const FileStamp& o) const {
-        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
     }
 };
 
@@ -58,7 +59,7 @@ FileStamp Stamp(const char* path) {
 }
 
 class Store : public ::testing::Test {
-protected:
+  protected:
     test::ScratchDir dir;
     TXMLPropStorage store;
 
@@ -124,9 +125,9 @@ TEST_F(Store, IntegerTextFollowsStrToIntAndFallsBackSilently) {
         std::string stored;
         std::int32_t expected;
     } cases[] = {
-        {"300", 300},         {" 300", 300},   {"$C8", 200},      {"x1F", 31},
-        {"-5", -5},           {"+0012", 12},   {"300px", 99},     {"300 ", 99},
-        {"", 99},             {"1.5", 99},     {"2147483648", 99}, {"-2147483648", INT32_MIN},
+        {"300", 300},      {" 300", 300}, {"$C8", 200},       {"x1F", 31},
+        {"-5", -5},        {"+0012", 12}, {"300px", 99},      {"300 ", 99},
+        {"", 99},          {"1.5", 99},   {"2147483648", 99}, {"-2147483648", INT32_MIN},
         {"$FFFFFFFF", -1},
     };
     for (const auto& c : cases) {
@@ -239,7 +240,8 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
         std::string message;
     } cases[] = {
         {"", "In 'file:lumidrop.cfg' (line 1 pos 1): Root element is missing"},
-        {"<?xml version=\"1.0\"?>\r\n", "In 'file:lumidrop.cfg' (line 2 pos 1): Root element is missing"},
+        {"<?xml version=\"1.0\"?>\r\n",
+         "In 'file:lumidrop.cfg' (line 2 pos 1): Root element is missing"},
         {"<CONFIG>\r\n<root Color=\"#000000\">\r\n</CONFIG>\r\n",
          "In 'file:lumidrop.cfg' (line 3 pos 3): mismatched tag"},
         {"<config><root Color=\"#123456\"/></config>", "XML file has wrong root element name"},
@@ -262,7 +264,8 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
     // The address uses the name as given, with backslashes turned into slashes.
     WriteBytes("a\\b.cfg", "");
     store.FileName = "a\\b.cfg";
-    EXPECT_EQ(Failure([&] { store.Restore(); }), "In 'file:a/b.cfg' (line 1 pos 1): Root element is missing");
+    EXPECT_EQ(Failure([&] { store.Restore(); }),
+              "In 'file:a/b.cfg' (line 1 pos 1): Root element is missing");
 }
 
 TEST_F(Store, RestoreAndSaveFollowActiveAndTheRestoredMark) {
@@ -278,7 +281,8 @@ TEST_F(Store, RestoreAndSaveFollowActiveAndTheRestoredMark) {
     store.Restore();
     EXPECT_TRUE(store.Restored());
     WriteBytes(kFile, "not xml");
-    EXPECT_EQ(Failure([&] { store.Restore(); }), "In 'file:lumidrop.cfg' (line 1 pos 1): syntax error");
+    EXPECT_EQ(Failure([&] { store.Restore(); }),
+              "In 'file:lumidrop.cfg' (line 1 pos 1): syntax error");
     EXPECT_TRUE(store.Restored()); // a failed Restore keeps the mark as it was
     EXPECT_NE(Failure([&] { store.Save(); }), "(no failure)");
 }
@@ -311,7 +315,10 @@ TEST_F(Store, ReadOnlyFileIsNeverReplaced) {
     EXPECT_EQ(Failure([&] { store.Rewrite(changed); }), create);
     EXPECT_EQ(Failure([&] { store.WriteString("Color", "#FFFFFF"); }), create);
     EXPECT_EQ(Failure([&] { store.WriteString("NewKey", ""); }), create);
-    EXPECT_EQ(Failure([&] { store.Rewrite({{"Color", "#000000"}, {"Color", "#000001"}}); }), create);
+    EXPECT_EQ(Failure([&] {
+                  store.Rewrite({{"Color", "#000000"}, {"Color", "#000001"}});
+              }),
+              create);
 
     EXPECT_TRUE(Stamp(kFile) == before);
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);

@@ -11,10 +11,9 @@ namespace lumidrop::test {
 
 const KeyValues& CloseDefaults() {
     static const KeyValues values = {
-        {"WinPosX", "200"},    {"WinPosY", "200"},   {"Color", "#000000"},
-        {"Color1", "#00FF00"}, {"Color2", "#FFFF00"}, {"Color3", "#FF6600"},
-        {"Color4", "#FF0000"}, {"Color5", "#800080"}, {"Color6", "#0000FF"},
-        {"Color7", "#00FFFF"}, {"Color8", "#800000"}, {"Color9", "#FFFFFF"},
+        {"WinPosX", "200"},     {"WinPosY", "200"},    {"Color", "#000000"},  {"Color1", "#00FF00"},
+        {"Color2", "#FFFF00"},  {"Color3", "#FF6600"}, {"Color4", "#FF0000"}, {"Color5", "#800080"},
+        {"Color6", "#0000FF"},  {"Color7", "#00FFFF"}, {"Color8", "#800000"}, {"Color9", "#FFFFFF"},
         {"Color10", "#000000"},
     };
     return values;
@@ -103,7 +102,9 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
 
 namespace lumidrop::test {
 
-const KeyValues& SmallValues() { return CloseDefaults(); }
+const KeyValues& SmallValues() {
+    return CloseDefaults();
+}
 
 const KeyValues& LargeValues() {
     static const KeyValues values = [] {

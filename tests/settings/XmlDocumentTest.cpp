@@ -1,6 +1,6 @@
+#include "settings/XmlDocument.hpp"
 #include "TestFiles.hpp"
 #include "settings/ESettingsError.hpp"
-#include "settings/XmlDocument.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(XmlDocumentWrite, NestingIndentAndLineEnds) {
 TEST(XmlDocumentWrite, AttributesShortestNameFirstThenByCharacterCode) {
     XmlDocument doc("r");
     // "éé" is two characters in four bytes: it belongs before the three-letter names.
-    doc.Root().attributes = {{"abc", "1"}, {"b", "2"}, {"éé", "3"}, {"a", "4"},
+    doc.Root().attributes = {{"abc", "1"}, {"b", "2"},  {"éé", "3"}, {"a", "4"},
                              {"B", "5"},   {"ab", "6"}, {"é", "7"}};
     EXPECT_EQ(doc.ToText(), "<?xml version=\"1.0\"?>\r\n"
                             "<r B=\"5\" a=\"4\" b=\"2\" é=\"7\" ab=\"6\" éé=\"3\" abc=\"1\"/>\r\n");
@@ -89,7 +89,9 @@ struct EncodingCase {
     std::string bytes;
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class XmlDocumentEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -127,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EncodingCase{"utf8", "<?xml version=\"1.0\"?><CONFIG v=\"Grün\"/>"},
         EncodingCase{"utf8_bom", "\xEF\xBB\xBF<CONFIG v=\"Grün\"/>"},
-        EncodingCase{"utf16le_bom", Utf16("<?xml version=\"1.0\"?>\r\n<CONFIG v=\"Gr~n\"/>", false)},
+        EncodingCase{"utf16le_bom",
+                     Utf16("<?xml version=\"1.0\"?>\r\n<CONFIG v=\"Gr~n\"/>", false)},
         EncodingCase{"utf16be_bom", Utf16("<CONFIG v=\"Gr~n\"/>", true)},
         EncodingCase{"latin1_declared",
                      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG v=\"Gr\xFCn\"/>"}),
@@ -147,7 +150,8 @@ TEST(XmlDocumentParse, FailureMessages) {
         {"<CONFIG a=\"1\" a=\"2\"/>", "In 'file:x.cfg' (line 1 pos 15): duplicate attribute"},
         // Not name characters, though expat's ISO-8859-1 decoder lets them through; the
         // file would be written back as UTF-8 that does not read.
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<CONFIG><root Color\xB5=\"1\"/></CONFIG>",
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<CONFIG><root "
+         "Color\xB5=\"1\"/></CONFIG>",
          "In 'file:x.cfg' (line 2 pos 9): not well-formed (invalid token)"},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG><x\xAA/></CONFIG>",
          "In 'file:x.cfg' (line 1 pos 52): not well-formed (invalid token)"},
@@ -178,7 +182,8 @@ TEST(XmlDocumentParse, EntityExpansionIsBounded) {
     }
     const std::string message = ParseError(dtd + "]><CONFIG><root Color=\"&e9;\"/></CONFIG>");
     EXPECT_EQ(message.rfind("In 'file:x.cfg' (line 1 pos ", 0), 0u) << message;
-    EXPECT_NE(message.find("): limit on input amplification factor (from DTD and entities) breached"),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("): limit on input amplification factor (from DTD and entities) breached"),
+        std::string::npos)
         << message;
 }
