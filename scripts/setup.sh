@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libexpat1-dev
   libgtest-dev
+  clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
   xvfb xdotool x11-utils libx11-dev libxtst-dev libxinerama-dev
   fonts-dejavu-core
 )

@@ -1,0 +1,150 @@
+#include "settings/SettingsFile.hpp"
+
+#include "settings/ESettingsError.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumidrop {
+
+namespace {
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Get() const { return fd_; }
+    // Reports close's own failure, which on some file systems is where a write error shows.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string FolderOf(const std::string& fileName) {
+    const auto slash = fileName.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return fileName.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A fresh name beside the settings file; O_EXCL makes sure nothing existing is reused, and
+// mode 0666 lets the umask decide the permissions as for any newly created file.
+int CreateTemporary(const std::string& fileName, std::string& tempName) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = fileName + ".tmp-";
+        for (int i = 0; i < 8; ++i)
+            tempName += letters[random() % (sizeof letters - 1)];
+        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+SettingsFile::State SettingsFile::Probe() const {
+    struct stat st {};
+    if (::stat(fileName_.c_str(), &st) != 0)
+        return State::Missing;
+    if (S_ISDIR(st.st_mode))
+        return State::Folder;
+    // The mode bits decide for root too, who may write anything; access() adds read-only
+    // mounts and, for other users, ownership.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fileName_.c_str(), W_OK) != 0)
+        return State::ReadOnly;
+    return State::Replaceable;
+}
+
+std::string SettingsFile::ReadAll() const {
+    const auto fail = [this]() {
+        return ESettingsError("Unable to open file \"" + fileName_ + "\"");
+    };
+    FileDescriptor fd(::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw fail();
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw fail();
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return content;
+}
+
+void SettingsFile::Replace(std::string_view content) const {
+    std::string tempName;
+    FileDescriptor fd(CreateTemporary(fileName_, tempName));
+    if (fd.Get() < 0)
+        ThrowCreateError();
+
+    // Replacing must not loosen or tighten what the user set on the old file.
+    struct stat old {};
+    bool ok = true;
+    if (::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
+    if (!ok || ::rename(tempName.c_str(), fileName_.c_str()) != 0) {
+        ::unlink(tempName.c_str());
+        ThrowCreateError();
+    }
+
+    // Makes the rename itself durable. The new content is already in place, so a failure here
+    // is not worth failing the write over.
+    FileDescriptor folder(::open(FolderOf(fileName_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() >= 0)
+        ::fsync(folder.Get());
+}
+
+void SettingsFile::Remove() const {
+    ::unlink(fileName_.c_str());
+}
+
+void SettingsFile::ThrowCreateError() const {
+    throw ESettingsError("Unable to create file \"" + fileName_ + "\"");
+}
+
+} // namespace lumidrop

@@ -1,0 +1,296 @@
+#include "settings/XmlDocument.hpp"
+
+#include "settings/ESettingsError.hpp"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace lumidrop {
+
+namespace {
+
+bool IsBlank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; });
+}
+
+// expat's ISO-8859-1 decoder lets U+00AA, U+00B5 and U+00BA into names although they are no
+// XML name characters; from UTF-8 or UTF-16 it rejects them. Such a file would be written back
+// as UTF-8 that no longer reads, so it is refused on reading as well.
+bool HasLatin1OnlyNameCharacter(const XML_Char* name) {
+    const std::string_view s(name);
+    return s.find("\xC2\xAA") != s.npos || s.find("\xC2\xB5") != s.npos ||
+           s.find("\xC2\xBA") != s.npos;
+}
+
+// Builds the tree from expat's callbacks. Callbacks run inside C code, so nothing may be
+// thrown through them: a failure is kept and the parser stopped.
+struct TreeBuilder {
+    XML_Parser parser = nullptr;
+    std::vector<XmlElement> open; // open[0] is the document element once it has started
+    std::vector<std::string> pendingText;
+    bool sawRoot = false;
+    bool badName = false;
+    XML_Size badLine = 0, badColumn = 0; // where the tag with the bad name starts
+    // expat may still deliver a callback or two after being stopped; they are ignored.
+    bool stopped = false;
+    XmlElement root;
+    std::exception_ptr failure;
+
+    void Stop() {
+        stopped = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    void Fail() {
+        failure = std::current_exception();
+        Stop();
+    }
+
+    void FlushText() {
+        std::string& text = pendingText.back();
+        if (!text.empty() && !IsBlank(text))
+            open.back().children.push_back(XmlElement::Text(std::move(text)));
+        text.clear();
+    }
+
+    static void OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (self->stopped)
+            return;
+        try {
+            bool bad = HasLatin1OnlyNameCharacter(name);
+            for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
+                bad = bad || HasLatin1OnlyNameCharacter(a[0]);
+            if (bad) {
+                self->badName = true;
+                self->badLine = XML_GetCurrentLineNumber(self->parser);
+                self->badColumn = XML_GetCurrentColumnNumber(self->parser);
+                self->Stop();
+                return;
+            }
+            if (!self->open.empty())
+                self->FlushText();
+            XmlElement element;
+            element.name = name;
+            for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
+                element.attributes.emplace_back(a[0], a[1]);
+            self->open.push_back(std::move(element));
+            self->pendingText.emplace_back();
+            self->sawRoot = true;
+        } catch (...) {
+            self->Fail();
+        }
+    }
+
+    static void OnEnd(void* data, const XML_Char*) {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (self->stopped)
+            return;
+        try {
+            self->FlushText();
+            XmlElement done = std::move(self->open.back());
+            self->open.pop_back();
+            self->pendingText.pop_back();
+            if (self->open.empty())
+                self->root = std::move(done);
+            else
+                self->open.back().children.push_back(std::move(done));
+        } catch (...) {
+            self->Fail();
+        }
+    }
+
+    static void OnText(void* data, const XML_Char* s, int len) {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (self->stopped)
+            return;
+        try {
+            if (!self->pendingText.empty())
+                self->pendingText.back().append(s, static_cast<std::size_t>(len));
+        } catch (...) {
+            self->Fail();
+        }
+    }
+};
+
+struct ParserFree {
+    void operator()(XML_Parser p) const { XML_ParserFree(p); }
+};
+
+void AppendIndent(std::string& out, int depth) {
+    out += "\r\n";
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void AppendAttributeValue(std::string& out, const std::string& value) {
+    for (char ch : value) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#x9;";
+            break;
+        case '\n':
+            out += "&#xA;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break;
+        default:
+            out += ch;
+            break;
+        }
+    }
+}
+
+void AppendText(std::string& out, const std::string& text) {
+    for (char ch : text) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break; // a literal CR would be read back as LF
+        default:
+            out += ch;
+            break;
+        }
+    }
+}
+
+std::size_t CharacterCount(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
+
+// Shorter names first; equal lengths by character codes (byte order is code-point order in
+// UTF-8).
+bool AttributeBefore(const std::pair<std::string, std::string>* a,
+                     const std::pair<std::string, std::string>* b) {
+    const std::size_t la = CharacterCount(a->first);
+    const std::size_t lb = CharacterCount(b->first);
+    if (la != lb)
+        return la < lb;
+    return a->first < b->first;
+}
+
+// `flat` is set inside an element that holds text: added line breaks there would become
+// part of the text when the file is read again.
+void AppendElement(std::string& out, const XmlElement& element, int depth, bool flat) {
+    if (!flat)
+        AppendIndent(out, depth);
+    out += '<';
+    out += element.name;
+
+    std::vector<const std::pair<std::string, std::string>*> sorted;
+    sorted.reserve(element.attributes.size());
+    for (const auto& attribute : element.attributes)
+        sorted.push_back(&attribute);
+    std::sort(sorted.begin(), sorted.end(), AttributeBefore);
+    for (const auto* attribute : sorted) {
+        out += ' ';
+        out += attribute->first;
+        out += "=\"";
+        AppendAttributeValue(out, attribute->second);
+        out += '"';
+    }
+
+    if (element.children.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    const bool childrenFlat =
+        flat || std::any_of(element.children.begin(), element.children.end(),
+                            [](const XmlElement& child) { return child.IsText(); });
+    for (const auto& child : element.children) {
+        if (child.IsText())
+            AppendText(out, child.text);
+        else
+            AppendElement(out, child, depth + 1, childrenFlat);
+    }
+    if (!childrenFlat)
+        AppendIndent(out, depth);
+    out += "</";
+    out += element.name;
+    out += '>';
+}
+
+} // namespace
+
+XmlDocument::XmlDocument(std::string rootName) {
+    root_.name = std::move(rootName);
+}
+
+XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& address) {
+    std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+    if (!parser)
+        throw std::bad_alloc();
+    TreeBuilder builder;
+    builder.parser = parser.get();
+    XML_SetUserData(parser.get(), &builder);
+    XML_SetElementHandler(parser.get(), &TreeBuilder::OnStart, &TreeBuilder::OnEnd);
+    XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::OnText);
+    // No external entity handler is installed, so external entities and the external DTD
+    // subset are never fetched; expat's amplification limit bounds internal expansion.
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    constexpr std::size_t chunk = 1 << 20;
+    XML_Status status = XML_STATUS_OK;
+    std::size_t offset = 0;
+    do {
+        const std::size_t n = std::min(chunk, bytes.size() - offset);
+        const bool last = offset + n == bytes.size();
+        status = XML_Parse(parser.get(), bytes.data() + offset, static_cast<int>(n),
+                           last ? XML_TRUE : XML_FALSE);
+        offset += n;
+    } while (status == XML_STATUS_OK && offset < bytes.size());
+
+    if (builder.failure)
+        std::rethrow_exception(builder.failure);
+    if (status != XML_STATUS_OK) {
+        const XML_Error code =
+            builder.badName ? XML_ERROR_INVALID_TOKEN : XML_GetErrorCode(parser.get());
+        const std::string reason = code == XML_ERROR_NO_ELEMENTS && !builder.sawRoot
+                                       ? std::string("Root element is missing")
+                                       : std::string(XML_ErrorString(code));
+        const XML_Size line =
+            builder.badName ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
+        const XML_Size column =
+            builder.badName ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
+        throw ESettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +
+                             std::to_string(column + 1) + "): " + reason);
+    }
+
+    XmlDocument document(std::string{});
+    document.root_ = std::move(builder.root);
+    return document;
+}
+
+std::string XmlDocument::ToText() const {
+    std::string out = "<?xml version=\"1.0\"?>";
+    AppendElement(out, root_, 0, false);
+    out += "\r\n";
+    return out;
+}
+
+} // namespace lumidrop

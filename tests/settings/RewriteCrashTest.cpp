@@ -1,0 +1,170 @@
+#include "ScratchDir.hpp"
+#include "TestFiles.hpp"
+#include "settings/ESettingsError.hpp"
+#include "settings/TXMLPropStorage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lumidrop;
+
+namespace {
+
+const char* const kFile = "lumidrop.cfg";
+
+std::string FileFor(const test::KeyValues& values) {
+    TXMLPropStorage store;
+    store.Rewrite(values);
+    return test::ReadBytes(kFile);
+}
+
+} // namespace
+
+// A crash at any moment of a Rewrite leaves the complete old or the complete new file.
+TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
+    test::ScratchDir dir;
+    const std::string large = FileFor(test::LargeValues());
+    const std::string small = FileFor(test::SmallValues());
+    ASSERT_NE(large, small);
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int rounds = 0, sawLarge = 0, sawSmall = 0, interrupted = 0;
+    for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char program[] = LUMIDROP_REWRITE_LOOP;
+        char* argv[] = {program, nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+
+        // Wait until the loop runs, then strike anywhere inside the following rewrites.
+        char byte = 0;
+        ASSERT_EQ(::read(out[0], &byte, 1), 1);
+        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(out[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        const std::string now = test::ReadBytes(kFile);
+        ASSERT_TRUE(now == large || now == small)
+            << "round " << rounds << ": " << now.size() << " bytes";
+        (now == large ? sawLarge : sawSmall)++;
+        TXMLPropStorage store;
+        EXPECT_NO_THROW(store.ReadString("Color", ""));
+
+        // A killed write may leave its temporary file; that is the price, not a fault.
+        const auto leftovers = test::OtherEntries(".", kFile);
+        for (const auto& name : leftovers) {
+            ASSERT_EQ(name.rfind("lumidrop.cfg.tmp-", 0), 0u) << name;
+            std::filesystem::remove(name);
+        }
+        interrupted += leftovers.empty() ? 0 : 1;
+    }
+    EXPECT_GE(rounds, 20);
+    EXPECT_GT(interrupted, 0) << "no kill landed inside a write; the test proved nothing";
+    std::cout << rounds << " kills, " << interrupted
+              << " inside a write; file then held the large set " << sawLarge
+              << " times, the small set " << sawSmall << " times\n";
+}
+
+namespace {
+
+class TmpfsMount {
+  public:
+    explicit TmpfsMount(const std::string& where) : where_(where) {
+        std::filesystem::create_directory(where_);
+        mounted_ =
+            ::geteuid() == 0 && ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~TmpfsMount() {
+        if (mounted_)
+            ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+
+  private:
+    std::string where_;
+    bool mounted_ = false;
+};
+
+std::string BigColour() {
+    return std::string(64 * 1024, 'Z');
+}
+
+} // namespace
+
+TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
+    test::ScratchDir dir;
+    TmpfsMount disk("disk");
+    if (!disk.Mounted())
+        GTEST_SKIP()
+            << "cannot mount a tmpfs here; the file size limit test covers the write failure";
+
+    TXMLPropStorage store;
+    store.FileName = "disk/lumidrop.cfg";
+    store.Rewrite(test::CloseDefaults());
+    const std::string old = test::ReadBytes(store.FileName);
+    {
+        FILE* filler = std::fopen("disk/filler", "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    try {
+        store.Rewrite({{"Color", BigColour()}});
+        ADD_FAILURE() << "Rewrite succeeded on a full disk";
+    } catch (const ESettingsError& e) {
+        EXPECT_STREQ(e.what(), "Unable to create file \"disk/lumidrop.cfg\"");
+    }
+    EXPECT_EQ(test::ReadBytes(store.FileName), old);
+    EXPECT_EQ(test::OtherEntries("disk", "lumidrop.cfg"), std::vector<std::string>{"filler"});
+    EXPECT_EQ(store.ReadString("Color3", ""), "#FF6600");
+}
+
+TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
+    test::ScratchDir dir;
+    TXMLPropStorage{}.Rewrite(test::CloseDefaults());
+    const std::string old = test::ReadBytes(kFile);
+
+    // The limit applies to the whole process, so it is set in a child of its own.
+    const std::string result = test::RunInChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("setrlimit failed");
+        try {
+            TXMLPropStorage store;
+            store.Rewrite({{"Color", BigColour()}});
+            return std::string("(no failure)");
+        } catch (const ESettingsError& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_EQ(result, "Unable to create file \"lumidrop.cfg\"");
+    EXPECT_EQ(test::ReadBytes(kFile), old);
+    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+}

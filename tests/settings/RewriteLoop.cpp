@@ -1,0 +1,17 @@
+// Rewrites lumidrop.cfg in the working directory forever, alternating the large and the
+// small value set, and writes one byte to standard output after each completed Rewrite.
+// The crash test kills it at random moments.
+#include "TestFiles.hpp"
+#include "settings/TXMLPropStorage.hpp"
+
+#include <unistd.h>
+
+int main() {
+    lumidrop::TXMLPropStorage store;
+    for (unsigned round = 0;; ++round) {
+        store.Rewrite(round % 2 == 0 ? lumidrop::test::LargeValues()
+                                     : lumidrop::test::SmallValues());
+        if (::write(STDOUT_FILENO, "x", 1) != 1)
+            return 1;
+    }
+}

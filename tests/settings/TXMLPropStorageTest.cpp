@@ -1,0 +1,388 @@
+#include "settings/TXMLPropStorage.hpp"
+#include "ScratchDir.hpp"
+#include "TestFiles.hpp"
+#include "settings/ESettingsError.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace lumidrop;
+using lumidrop::test::CloseDefaults;
+using lumidrop::test::kDefaultFile;
+using lumidrop::test::ReadBytes;
+using lumidrop::test::WriteBytes;
+
+namespace {
+
+const char* const kFile = "lumidrop.cfg";
+
+std::string Failure(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const ESettingsError& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+std::string Root(const std::string& attributes) {
+    return "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root " + attributes + "/>\r\n</CONFIG>\r\n";
+}
+
+// Identity of the file on disk: a replacement or any write changes at least one of these.
+struct FileStamp {
+    ino_t inode;
+    timespec mtime;
+    bool operator==(const FileStamp& o) const {
+        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+// Moves the file's mtime into the past so that a rewrite within the same clock tick shows.
+FileStamp AgeAndStamp(const char* path) {
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path, times, 0), 0);
+    struct stat st {};
+    EXPECT_EQ(::stat(path, &st), 0);
+    return {st.st_ino, st.st_mtim};
+}
+
+FileStamp Stamp(const char* path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path, &st), 0);
+    return {st.st_ino, st.st_mtim};
+}
+
+class Store : public ::testing::Test {
+  protected:
+    test::ScratchDir dir;
+    TXMLPropStorage store;
+
+    void WriteOneByOne(const test::KeyValues& values) {
+        for (const auto& [key, value] : values) {
+            if (key.rfind("WinPos", 0) == 0)
+                store.WriteInteger(key, std::stoi(value));
+            else
+                store.WriteString(key, value);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Store, DefaultsGiveTheReferenceFileByteForByte) {
+    store.Rewrite(CloseDefaults());
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+
+    std::filesystem::remove(kFile);
+    WriteOneByOne(CloseDefaults());
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+
+    // The written order does not matter, neither one by one nor in one go.
+    test::KeyValues reversed(CloseDefaults().rbegin(), CloseDefaults().rend());
+    std::filesystem::remove(kFile);
+    WriteOneByOne(reversed);
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    store.Rewrite(reversed);
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+}
+
+TEST_F(Store, MissingFileReadsDefaultsAndCreatesNothing) {
+    store.Restore();
+    EXPECT_TRUE(store.Restored());
+    EXPECT_EQ(store.ReadString("Color", "#000000"), "#000000");
+    EXPECT_EQ(store.ReadInteger("WinPosX", 200), 200);
+    store.Save();
+    EXPECT_FALSE(std::filesystem::exists(kFile));
+}
+
+TEST_F(Store, ReadsOnlyTheKeyAttributesOfTheFirstRootElement) {
+    WriteBytes(kFile, "<?xml version=\"1.0\"?>\n<CONFIG>\n"
+                      "  <other Color=\"#111111\"/>\n"
+                      "  <root WinPosY=\"7\" extra=\"x\" Color=\"#ABCDEF\">text<sub/></root>\n"
+                      "  <root Color1=\"#222222\"/>\n"
+                      "  <Root Color2=\"#333333\"/><ROOT Color2=\"#444444\"/>\n"
+                      "</CONFIG>\n");
+    EXPECT_EQ(store.ReadString("Color", "#000000"), "#ABCDEF");
+    EXPECT_EQ(store.ReadInteger("WinPosY", 200), 7);
+    EXPECT_EQ(store.ReadString("Color1", "#00FF00"), "#00FF00"); // only the first <root> counts
+    EXPECT_EQ(store.ReadString("Color2", "#FFFF00"), "#FFFF00"); // names are case-sensitive
+    EXPECT_EQ(store.ReadString("color", "def"), "def");
+
+    // The close's rewrite keeps nothing but the given keys.
+    store.Rewrite(CloseDefaults());
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+}
+
+TEST_F(Store, IntegerTextFollowsStrToIntAndFallsBackSilently) {
+    const struct {
+        std::string stored;
+        std::int32_t expected;
+    } cases[] = {
+        {"300", 300},      {" 300", 300}, {"$C8", 200},       {"x1F", 31},
+        {"-5", -5},        {"+0012", 12}, {"300px", 99},      {"300 ", 99},
+        {"", 99},          {"1.5", 99},   {"2147483648", 99}, {"-2147483648", INT32_MIN},
+        {"$FFFFFFFF", -1},
+    };
+    for (const auto& c : cases) {
+        store.Rewrite({{"WinPosX", c.stored}});
+        EXPECT_EQ(store.ReadInteger("WinPosX", 99), c.expected) << '"' << c.stored << '"';
+        EXPECT_EQ(store.ReadString("WinPosX", "def"), c.stored); // empty text is not the default
+    }
+    store.WriteInteger("WinPosY", -2147483647 - 1);
+    EXPECT_EQ(store.ReadString("WinPosY", ""), "-2147483648");
+}
+
+TEST_F(Store, SpecialCharactersAreEscapedAndReadBack) {
+    const std::string value = "say \"hi\" & <bye> \t\r\n Grün ✓";
+    store.WriteString("Color", value);
+    EXPECT_EQ(ReadBytes(kFile),
+              Root("Color=\"say &quot;hi&quot; &amp; &lt;bye> &#x9;&#xD;&#xA; Grün ✓\""));
+    EXPECT_EQ(store.ReadString("Color", ""), value);
+    store.Rewrite({{"Color", value}});
+    EXPECT_EQ(store.ReadString("Color", ""), value);
+}
+
+TEST_F(Store, ReadsOtherEncodings) {
+    // UTF-16 little-endian with byte-order mark: <CONFIG><root Color="é"/></CONFIG>
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : std::u16string(u"<CONFIG><root Color=\"é\"/></CONFIG>")) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    WriteBytes(kFile, utf16);
+    EXPECT_EQ(store.ReadString("Color", ""), "é");
+    store.WriteString("Color1", "x");
+    EXPECT_EQ(ReadBytes(kFile), Root("Color=\"é\" Color1=\"x\"")); // written back as UTF-8
+
+    WriteBytes(kFile, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                      "<CONFIG><root Color=\"\xE9\"/></CONFIG>");
+    EXPECT_EQ(store.ReadString("Color", ""), "é");
+}
+
+TEST_F(Store, WriteKeepsTheRestOfTheDocument) {
+    WriteBytes(kFile, "<CONFIG b=\"2\" a=\"1\"><note lang=\"en\">keep &amp; me</note>"
+                      "<root Color=\"#111111\" zz=\"?\"/><tail/></CONFIG>");
+    store.WriteString("Color", "#222222");
+    EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
+                                "<CONFIG a=\"1\" b=\"2\">\r\n"
+                                "  <note lang=\"en\">keep &amp; me</note>\r\n"
+                                "  <root zz=\"?\" Color=\"#222222\"/>\r\n"
+                                "  <tail/>\r\n"
+                                "</CONFIG>\r\n");
+}
+
+TEST_F(Store, RootNodePathNamesNestedElements) {
+    store.RootNodePath = "prefs.window";
+    store.WriteInteger("WinPosX", 5);
+    store.RootNodePath = "prefs/colours";
+    store.WriteString("Color", "#123456");
+    EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
+                                "<CONFIG>\r\n"
+                                "  <prefs>\r\n"
+                                "    <window WinPosX=\"5\"/>\r\n"
+                                "    <colours Color=\"#123456\"/>\r\n"
+                                "  </prefs>\r\n"
+                                "</CONFIG>\r\n");
+    EXPECT_EQ(store.ReadString("Color", ""), "#123456");
+    store.RootNodePath = "prefs.window";
+    EXPECT_EQ(store.ReadInteger("WinPosX", 0), 5);
+    store.RootNodePath = "root";
+    EXPECT_EQ(store.ReadInteger("WinPosX", 0), 0);
+}
+
+TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
+    // Deliberately not in the written form: a rewrite would show in the bytes, too.
+    const std::string original = "<CONFIG><root Color='#FF6600' WinPosX='12'/></CONFIG>";
+    WriteBytes(kFile, original);
+    const FileStamp before = AgeAndStamp(kFile);
+    store.WriteString("Color", "#FF6600");
+    store.WriteInteger("WinPosX", 12);
+    store.Restore();
+    store.Save();
+    EXPECT_TRUE(Stamp(kFile) == before);
+    EXPECT_EQ(ReadBytes(kFile), original);
+
+    ASSERT_EQ(::chmod(kFile, 0640), 0);
+    store.WriteString("Color", "#FF6601");
+    EXPECT_FALSE(Stamp(kFile) == before);
+    EXPECT_EQ(ReadBytes(kFile), Root("Color=\"#FF6601\" WinPosX=\"12\""));
+    struct stat st {};
+    ASSERT_EQ(::stat(kFile, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u); // replacing keeps the permissions
+    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+}
+
+TEST_F(Store, EveryOperationReadsTheFileAfreshFromTheCurrentFolder) {
+    store.Rewrite({{"Color", "#111111"}});
+    EXPECT_EQ(store.ReadString("Color", ""), "#111111");
+    WriteBytes(kFile, Root("Color=\"#222222\""));
+    EXPECT_EQ(store.ReadString("Color", ""), "#222222");
+
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::current_path("elsewhere");
+    EXPECT_EQ(store.ReadString("Color", "none"), "none");
+    store.WriteString("Color", "#333333");
+    std::filesystem::current_path("..");
+    EXPECT_EQ(store.ReadString("Color", ""), "#222222");
+    EXPECT_EQ(ReadBytes("elsewhere/lumidrop.cfg"), Root("Color=\"#333333\""));
+}
+
+TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"", "In 'file:lumidrop.cfg' (line 1 pos 1): Root element is missing"},
+        {"<?xml version=\"1.0\"?>\r\n",
+         "In 'file:lumidrop.cfg' (line 2 pos 1): Root element is missing"},
+        {"<CONFIG>\r\n<root Color=\"#000000\">\r\n</CONFIG>\r\n",
+         "In 'file:lumidrop.cfg' (line 3 pos 3): mismatched tag"},
+        {"<config><root Color=\"#123456\"/></config>", "XML file has wrong root element name"},
+        {"<root Color=\"#123456\"/>", "XML file has wrong root element name"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(kFile, c.content);
+        TXMLPropStorage fresh;
+        EXPECT_EQ(Failure([&] { fresh.Restore(); }), c.message);
+        EXPECT_FALSE(fresh.Restored());
+        EXPECT_EQ(Failure([&] { fresh.ReadString("Color", ""); }), c.message);
+        EXPECT_EQ(Failure([&] { fresh.ReadInteger("WinPosX", 1); }), c.message);
+        EXPECT_EQ(Failure([&] { fresh.WriteString("Color", "#FFFFFF"); }), c.message);
+        EXPECT_EQ(ReadBytes(kFile), c.content); // the failed write touched nothing
+
+        WriteBytes(kFile, Root("Color=\"#ABCDEF\""));
+        EXPECT_EQ(fresh.ReadString("Color", ""), "#ABCDEF");
+    }
+
+    // The address uses the name as given, with backslashes turned into slashes.
+    WriteBytes("a\\b.cfg", "");
+    store.FileName = "a\\b.cfg";
+    EXPECT_EQ(Failure([&] { store.Restore(); }),
+              "In 'file:a/b.cfg' (line 1 pos 1): Root element is missing");
+}
+
+TEST_F(Store, RestoreAndSaveFollowActiveAndTheRestoredMark) {
+    WriteBytes(kFile, "not xml");
+    store.Active = false;
+    store.Restore(); // inactive: does not even look
+    EXPECT_FALSE(store.Restored());
+    EXPECT_NE(Failure([&] { store.Save(); }), "(no failure)"); // but Save still parses
+
+    store.Active = true;
+    store.Save(); // active and never restored: nothing happens
+    WriteBytes(kFile, Root(""));
+    store.Restore();
+    EXPECT_TRUE(store.Restored());
+    WriteBytes(kFile, "not xml");
+    EXPECT_EQ(Failure([&] { store.Restore(); }),
+              "In 'file:lumidrop.cfg' (line 1 pos 1): syntax error");
+    EXPECT_TRUE(store.Restored()); // a failed Restore keeps the mark as it was
+    EXPECT_NE(Failure([&] { store.Save(); }), "(no failure)");
+}
+
+TEST_F(Store, FolderInPlaceOfTheFile) {
+    std::filesystem::create_directory(kFile);
+    store.Restore();
+    EXPECT_EQ(store.ReadString("Color", "#000000"), "#000000");
+    EXPECT_EQ(store.ReadInteger("WinPosX", 200), 200);
+    const std::string create = "Unable to create file \"lumidrop.cfg\"";
+    EXPECT_EQ(Failure([&] { store.WriteString("Color", "#000000"); }), create);
+    EXPECT_EQ(Failure([&] { store.Rewrite(CloseDefaults()); }), create);
+    EXPECT_TRUE(std::filesystem::is_directory(kFile));
+    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+}
+
+TEST_F(Store, ReadOnlyFileIsNeverReplaced) {
+    store.Rewrite(CloseDefaults());
+    ASSERT_EQ(::chmod(kFile, 0444), 0); // no write bit: read-only for root as well
+    const FileStamp before = AgeAndStamp(kFile);
+    const std::string create = "Unable to create file \"lumidrop.cfg\"";
+
+    store.Restore();
+    EXPECT_EQ(store.ReadString("Color3", ""), "#FF6600");
+    store.Rewrite(CloseDefaults()); // nothing changes, so nothing has to be written
+    store.WriteString("Color", "#000000");
+
+    test::KeyValues changed = CloseDefaults();
+    changed.back().second = "#FFFFFF";
+    EXPECT_EQ(Failure([&] { store.Rewrite(changed); }), create);
+    EXPECT_EQ(Failure([&] { store.WriteString("Color", "#FFFFFF"); }), create);
+    EXPECT_EQ(Failure([&] { store.WriteString("NewKey", ""); }), create);
+    EXPECT_EQ(Failure([&] {
+                  store.Rewrite({{"Color", "#000000"}, {"Color", "#000001"}});
+              }),
+              create);
+
+    EXPECT_TRUE(Stamp(kFile) == before);
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+
+    // The old document is still parsed first, so its own faults come first.
+    ASSERT_EQ(::chmod(kFile, 0644), 0);
+    WriteBytes(kFile, "<CONFIG>");
+    ASSERT_EQ(::chmod(kFile, 0444), 0);
+    EXPECT_EQ(Failure([&] { store.Rewrite(CloseDefaults()); }),
+              "In 'file:lumidrop.cfg' (line 1 pos 9): no element found");
+}
+
+TEST_F(Store, RewriteReplacesAMalformedFile) {
+    WriteBytes(kFile, "<CONFIG><root");
+    store.Rewrite(CloseDefaults());
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+}
+
+TEST_F(Store, ExternalEntitiesAreNeverLoaded) {
+    WriteBytes("secret.txt", "SECRET");
+    WriteBytes(kFile, "<?xml version=\"1.0\"?><!DOCTYPE CONFIG [<!ENTITY s SYSTEM \"secret.txt\">]>"
+                      "<CONFIG><root Color=\"#000000\">&s;</root></CONFIG>");
+    store.WriteString("Color", "#FFFFFF");
+    EXPECT_EQ(ReadBytes(kFile).find("SECRET"), std::string::npos) << ReadBytes(kFile);
+    EXPECT_EQ(store.ReadString("Color", ""), "#FFFFFF");
+}
+
+TEST_F(Store, BillionLaughsFailsWithTheParseMessage) {
+    std::string doc = "<!DOCTYPE CONFIG [<!ENTITY a \"lollollollollollollol\">";
+    std::string previous = "a";
+    for (char name = 'b'; name <= 'j'; ++name) {
+        doc += std::string("<!ENTITY ") + name + " \"";
+        for (int k = 0; k < 10; ++k)
+            doc += "&" + previous + ";";
+        doc += "\">";
+        previous = std::string(1, name);
+    }
+    WriteBytes(kFile, doc + "]>\n<CONFIG><root Color=\"&j;\"/></CONFIG>");
+    const std::string message = Failure([&] { store.ReadString("Color", ""); });
+    EXPECT_EQ(message.rfind("In 'file:lumidrop.cfg' (line 2 pos ", 0), 0u) << message;
+    EXPECT_NE(message.find("): limit on input amplification factor"), std::string::npos) << message;
+}
+
+TEST_F(Store, UnreadableFileAndUnwritableFolder) {
+    // Permission bits only bind an unprivileged user, so the checks run as one.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    store.Rewrite(CloseDefaults());
+    ASSERT_EQ(::chmod(kFile, 0), 0);
+    EXPECT_EQ(test::RunUnprivileged([] {
+                  TXMLPropStorage s;
+                  return Failure([&] { s.ReadString("Color", ""); });
+              }),
+              "Unable to open file \"lumidrop.cfg\"");
+
+    // A writable file in a folder that cannot take the temporary file stays as it is.
+    ASSERT_EQ(::chmod(kFile, 0666), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    EXPECT_EQ(test::RunUnprivileged([] {
+                  TXMLPropStorage s;
+                  const std::string failure = Failure([&] { s.Rewrite({{"Color", "#FFFFFF"}}); });
+                  return failure + "|" + s.ReadString("Color", "");
+              }),
+              "Unable to create file \"lumidrop.cfg\"|#000000");
+    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+}

@@ -1,0 +1,189 @@
+#include "settings/XmlDocument.hpp"
+#include "TestFiles.hpp"
+#include "settings/ESettingsError.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace lumidrop;
+
+namespace {
+
+std::string ParseError(const std::string& bytes) {
+    try {
+        XmlDocument::Parse(bytes, "file:x.cfg");
+    } catch (const ESettingsError& e) {
+        return e.what();
+    }
+    return "(parsed)";
+}
+
+XmlElement Element(std::string name, std::vector<std::pair<std::string, std::string>> attributes,
+                   std::vector<XmlElement> children = {}) {
+    XmlElement e;
+    e.name = std::move(name);
+    e.attributes = std::move(attributes);
+    e.children = std::move(children);
+    return e;
+}
+
+} // namespace
+
+TEST(XmlDocumentWrite, NestingIndentAndLineEnds) {
+    XmlDocument doc("CONFIG");
+    doc.Root().children.push_back(
+        Element("a", {{"k", "v"}}, {Element("b", {}), Element("c", {{"x", "1"}, {"y", "2"}})}));
+    doc.Root().children.push_back(Element("d", {}));
+    EXPECT_EQ(doc.ToText(), "<?xml version=\"1.0\"?>\r\n"
+                            "<CONFIG>\r\n"
+                            "  <a k=\"v\">\r\n"
+                            "    <b/>\r\n"
+                            "    <c x=\"1\" y=\"2\"/>\r\n"
+                            "  </a>\r\n"
+                            "  <d/>\r\n"
+                            "</CONFIG>\r\n");
+    EXPECT_EQ(XmlDocument("CONFIG").ToText(), "<?xml version=\"1.0\"?>\r\n<CONFIG/>\r\n");
+}
+
+TEST(XmlDocumentWrite, AttributesShortestNameFirstThenByCharacterCode) {
+    XmlDocument doc("r");
+    // "éé" is two characters in four bytes: it belongs before the three-letter names.
+    doc.Root().attributes = {{"abc", "1"}, {"b", "2"},  {"éé", "3"}, {"a", "4"},
+                             {"B", "5"},   {"ab", "6"}, {"é", "7"}};
+    EXPECT_EQ(doc.ToText(), "<?xml version=\"1.0\"?>\r\n"
+                            "<r B=\"5\" a=\"4\" b=\"2\" é=\"7\" ab=\"6\" éé=\"3\" abc=\"1\"/>\r\n");
+}
+
+TEST(XmlDocumentWrite, AttributeEscapesAndReadBack) {
+    const std::string value = "a&b<c>d\"e'f\tg\nh\ri ü€😀";
+    XmlDocument doc("r");
+    doc.Root().attributes = {{"v", value}};
+    const std::string text = doc.ToText();
+    EXPECT_EQ(text, "<?xml version=\"1.0\"?>\r\n"
+                    "<r v=\"a&amp;b&lt;c>d&quot;e'f&#x9;g&#xA;h&#xD;i ü€😀\"/>\r\n");
+    EXPECT_EQ(*XmlDocument::Parse(text, "file:x").Root().FindAttribute("v"), value);
+}
+
+TEST(XmlDocumentParse, BlankRunsDroppedTextKeptAndStableOnRewrite) {
+    const std::string input = "<CONFIG>\n  <a>\n\t<b/>  </a>\r\n"
+                              "<t>one &amp; <i>two</i> three ]]&gt;\r</t>\n</CONFIG>";
+    const XmlDocument doc = XmlDocument::Parse(input, "file:x");
+    const XmlElement& root = doc.Root();
+    ASSERT_EQ(root.children.size(), 2u);
+    EXPECT_EQ(root.children[0].children.size(), 1u); // only <b/>, no blank text nodes
+    const XmlElement& t = root.children[1];
+    ASSERT_EQ(t.children.size(), 3u);
+    EXPECT_EQ(t.children[0].text, "one & ");
+    EXPECT_EQ(t.children[1].name, "i");
+    EXPECT_EQ(t.children[2].text, " three ]]>\n");
+
+    // Text content must not gain indentation each time the file is rewritten.
+    const std::string once = doc.ToText();
+    EXPECT_EQ(XmlDocument::Parse(once, "file:x").ToText(), once);
+    EXPECT_NE(once.find("<t>one &amp; <i>two</i> three ]]&gt;\n</t>"), std::string::npos) << once;
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class XmlDocumentEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(XmlDocumentEncoding, ReadsAsUtf8) {
+    const XmlDocument doc = XmlDocument::Parse(GetParam().bytes, "file:x");
+    EXPECT_EQ(doc.Root().name, "CONFIG");
+    ASSERT_NE(doc.Root().FindAttribute("v"), nullptr);
+    EXPECT_EQ(*doc.Root().FindAttribute("v"), "Grün");
+}
+
+namespace {
+
+std::string Utf16(const std::string& ascii, bool bigEndian, const std::string& extra = {}) {
+    std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
+    const auto put = [&](char16_t c) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (char c : ascii) {
+        if (c == '~')
+            for (char16_t u : std::u16string(u"ü"))
+                put(u);
+        else
+            put(static_cast<unsigned char>(c));
+    }
+    out += extra;
+    return out;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XmlDocumentEncoding,
+    ::testing::Values(
+        EncodingCase{"utf8", "<?xml version=\"1.0\"?><CONFIG v=\"Grün\"/>"},
+        EncodingCase{"utf8_bom", "\xEF\xBB\xBF<CONFIG v=\"Grün\"/>"},
+        EncodingCase{"utf16le_bom",
+                     Utf16("<?xml version=\"1.0\"?>\r\n<CONFIG v=\"Gr~n\"/>", false)},
+        EncodingCase{"utf16be_bom", Utf16("<CONFIG v=\"Gr~n\"/>", true)},
+        EncodingCase{"latin1_declared",
+                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG v=\"Gr\xFCn\"/>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlDocumentParse, FailureMessages) {
+    const struct {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"", "In 'file:x.cfg' (line 1 pos 1): Root element is missing"},
+        {"<?xml version=\"1.0\"?>\r\n<!-- nothing -->\r\n",
+         "In 'file:x.cfg' (line 3 pos 1): Root element is missing"},
+        {"<CONFIG>\r\n  <root></CONFIG>", "In 'file:x.cfg' (line 2 pos 11): mismatched tag"},
+        {"<CONFIG>", "In 'file:x.cfg' (line 1 pos 9): no element found"},
+        {"<CONFIG/>junk", "In 'file:x.cfg' (line 1 pos 10): junk after document element"},
+        {"<CONFIG a=\"1\" a=\"2\"/>", "In 'file:x.cfg' (line 1 pos 15): duplicate attribute"},
+        // Not name characters, though expat's ISO-8859-1 decoder lets them through; the
+        // file would be written back as UTF-8 that does not read.
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<CONFIG><root "
+         "Color\xB5=\"1\"/></CONFIG>",
+         "In 'file:x.cfg' (line 2 pos 9): not well-formed (invalid token)"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG><x\xAA/></CONFIG>",
+         "In 'file:x.cfg' (line 1 pos 52): not well-formed (invalid token)"},
+        {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><CONFIG/>",
+         "In 'file:x.cfg' (line 1 pos 31): unknown encoding"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseError(c.input), c.message) << c.input;
+}
+
+TEST(XmlDocumentParse, EveryTruncationOfTheDefaultFileFails) {
+    const std::string& full = test::kDefaultFile;
+    // The last two bytes are the final line break; without them the document is complete.
+    for (std::size_t n = 0; n + 2 < full.size(); ++n) {
+        const std::string message = ParseError(full.substr(0, n));
+        EXPECT_EQ(message.rfind("In 'file:x.cfg' (line ", 0), 0u) << n << ": " << message;
+    }
+    EXPECT_EQ(ParseError(full.substr(0, full.size() - 2)), "(parsed)");
+}
+
+TEST(XmlDocumentParse, EntityExpansionIsBounded) {
+    std::string dtd = "<!DOCTYPE CONFIG [<!ENTITY e0 \"lollollollol\">";
+    for (int i = 1; i <= 9; ++i) {
+        dtd += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            dtd += "&e" + std::to_string(i - 1) + ";";
+        dtd += "\">";
+    }
+    const std::string message = ParseError(dtd + "]><CONFIG><root Color=\"&e9;\"/></CONFIG>");
+    EXPECT_EQ(message.rfind("In 'file:x.cfg' (line 1 pos ", 0), 0u) << message;
+    EXPECT_NE(
+        message.find("): limit on input amplification factor (from DTD and entities) breached"),
+        std::string::npos)
+        << message;
+}
