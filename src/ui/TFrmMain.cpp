@@ -2,6 +2,9 @@
 
 #include "colour/ColourCodes.hpp"
 #include "colour/TextPrimitives.hpp"
+#include "settings/ESettingsError.hpp"
+#include "ui/FailureReport.hpp"
+#include "ui/PickerCursor.hpp"
 #include "ui/QtText.hpp"
 #include "ui/TColorDialog.hpp"
 #include "ui/TEdit.hpp"
@@ -13,6 +16,8 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -30,18 +35,32 @@ constexpr int kClientHeight = 231;
 constexpr QPoint kLayoutPosition{892, 625};
 
 struct SwatchLayout {
-    const char* name;
+    const char* name; // also the settings key
     int left;
-    TColor color;
+    TColor color;          // in the layout, until start-up replaces it
+    const char* stored;    // default of the settings key
 };
 
-// Layout colours; start-up replaces them from the settings file.
 constexpr SwatchLayout kSwatches[10] = {
-    {"Color1", 8, 0x00FF00},   {"Color2", 44, 0x00FFFF},  {"Color3", 79, 0x004CFF},
-    {"Color4", 114, 0x0000FF}, {"Color5", 149, 0x800080}, {"Color6", 184, 0xFF0000},
-    {"Color7", 219, 0xFFFF00}, {"Color8", 254, 0x000080}, {"Color9", 289, 0xFFFFFF},
-    {"Color10", 324, 0x000000},
+    {"Color1", 8, 0x00FF00, "#00FF00"},   {"Color2", 44, 0x00FFFF, "#FFFF00"},
+    {"Color3", 79, 0x004CFF, "#FF6600"},  {"Color4", 114, 0x0000FF, "#FF0000"},
+    {"Color5", 149, 0x800080, "#800080"}, {"Color6", 184, 0xFF0000, "#0000FF"},
+    {"Color7", 219, 0xFFFF00, "#00FFFF"}, {"Color8", 254, 0x000080, "#800000"},
+    {"Color9", 289, 0xFFFFFF, "#FFFFFF"}, {"Color10", 324, 0x000000, "#000000"},
 };
+
+constexpr std::int32_t kDefaultPosition = 200;
+constexpr const char* kDefaultColor = "#000000";
+
+std::string DefaultOf(const std::string& key) {
+    if (key == "WinPosX" || key == "WinPosY")
+        return IntToStr(kDefaultPosition);
+    for (const auto& swatch : kSwatches) {
+        if (key == swatch.name)
+            return swatch.stored;
+    }
+    return kDefaultColor;
+}
 
 template <typename T> T* Place(QWidget* parent, const char* name, int left, int top, int width,
                                int height) {
@@ -87,7 +106,15 @@ TFrmMain::TFrmMain(QWidget* parent)
     CreateControls();
     BindEvents();
     BtnPick->setFocus(Qt::OtherFocusReason);
-    FormCreate(this);
+    // A failure here is reported before the window is first shown; after OK the window opens
+    // with what start-up had set, and the creation notification does not run.
+    try {
+        FormCreate(this);
+        XMLPropStorage1.Restore();
+    } catch (...) {
+        FailureReport::Report(std::current_exception());
+    }
+    valuesAfterStartup_ = StoredKeyValues();
 }
 
 TFrmMain::~TFrmMain() {
@@ -147,7 +174,7 @@ void TFrmMain::CreateControls() {
 
     BtnPick = Place<QPushButton>(this, "BtnPick", 248, 8, 104, 35);
     BtnPick->setText(QStringLiteral("Sniff"));
-    BtnPick->setIcon(QIcon(QPixmap(QStringLiteral(":/sniff.bmp"))));
+    BtnPick->setIcon(QIcon(QPixmap::fromImage(LoadSniffGlyph())));
     BtnPick->setIconSize(QSize(16, 16));
 
     Image1 = Place<QLabel>(this, "Image1", 261, 200, 88, 31);
@@ -214,12 +241,84 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     // Stays refused unless the close handler returns: a failure there keeps the window open.
     event->ignore();
     FormClose(this);
+    XMLPropStorage1.Save();
     event->accept();
 }
 
-void TFrmMain::FormCreate(QObject*) {}
+// ---- Settings ---------------------------------------------------------------------------
 
-void TFrmMain::FormClose(QObject*) {}
+void TFrmMain::FormCreate(QObject*) {
+    XMLPropStorage1.Restore();
+
+    const std::int32_t left = XMLPropStorage1.ReadInteger("WinPosX", kDefaultPosition);
+    const std::int32_t top = XMLPropStorage1.ReadInteger("WinPosY", kDefaultPosition);
+    FrmMain->PlaceWindow(left, top);
+    loadedKeys_.insert({"WinPosX", "WinPosY"});
+
+    TxtWeb->setText(FromUtf8(XMLPropStorage1.ReadString("Color", kDefaultColor)));
+    loadedKeys_.insert("Color");
+
+    for (std::size_t i = 0; i < swatches_.size(); ++i) {
+        const std::string key = kSwatches[i].name;
+        swatches_[i]->SetBrushColor(ConvCol(XMLPropStorage1.ReadString(key, kSwatches[i].stored)));
+        swatches_[i]->SetHint(FromUtf8(XMLPropStorage1.ReadString(key, kSwatches[i].stored)));
+        loadedKeys_.insert(key);
+    }
+
+    const std::string web = ToUtf8(TxtWeb->text());
+    if (IsHex(web)) {
+        PanelColor->SetColor(ConvCol(web));
+        RefreshFromPanel();
+        TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
+    }
+}
+
+void TFrmMain::FormClose(QObject*) {
+    KeyValues values = StoredKeyValues();
+    // A key start-up could not load keeps what the file holds for it (or its default), unless
+    // the user changed it since; only an unreadable file leaves the window's value.
+    bool fileReadable = true;
+    for (std::size_t i = 0; i < values.size() && fileReadable; ++i) {
+        auto& [key, value] = values[i];
+        if (loadedKeys_.count(key) != 0 || value != valuesAfterStartup_[i].second)
+            continue;
+        try {
+            value = XMLPropStorage1.ReadString(key, DefaultOf(key));
+        } catch (const ESettingsError&) {
+            fileReadable = false;
+        }
+    }
+    XMLPropStorage1.Rewrite(values);
+}
+
+TFrmMain::KeyValues TFrmMain::StoredKeyValues() const {
+    KeyValues values;
+    values.emplace_back("WinPosX", IntToStr(FrmMain->x()));
+    values.emplace_back("WinPosY", IntToStr(FrmMain->y()));
+    values.emplace_back("Color", ToUtf8(TxtWeb->text()));
+    for (std::size_t i = 0; i < swatches_.size(); ++i)
+        values.emplace_back(kSwatches[i].name, ToUtf8(swatches_[i]->Hint()));
+    return values;
+}
+
+// A stored position is used as it is while any part of the window would be on a screen; one
+// wholly off every screen (a monitor since unplugged) moves onto the primary screen.
+void TFrmMain::PlaceWindow(int left, int top) {
+    const QRect wanted(QPoint(left, top), frameGeometry().size());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(wanted)) {
+            move(left, top);
+            return;
+        }
+    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        QRect placed = wanted;
+        placed.moveCenter(primary->availableGeometry().center());
+        move(placed.topLeft());
+        return;
+    }
+    move(left, top);
+}
 
 // ---- Current colour editor -------------------------------------------------------------
 

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "colour/Colour.hpp"
+#include "settings/TXMLPropStorage.hpp"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -61,6 +66,7 @@ public:
 
     // The project's web page that LblSite opens; empty opens nothing.
     QString SiteUrl;
+    TXMLPropStorage XMLPropStorage1;
 
     // The ten swatches in order, Color1 first.
     const std::array<TShape*, 10>& Swatches() const { return swatches_; }
@@ -102,12 +108,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    using KeyValues = std::vector<std::pair<std::string, std::string>>;
+    // The thirteen stored keys in the order the close writes them, with the window's values.
+    KeyValues StoredKeyValues() const;
+    void PlaceWindow(int left, int top);
     void CreateControls();
     void BindEvents();
     void SetColourFromSpins();
     void SelectSwatch(TShape* selected);
 
     std::array<TShape*, 10> swatches_{};
+    // Keys that start-up loaded, and every key's value as start-up left it: the close keeps
+    // what the file holds for a key that was neither loaded nor changed.
+    std::set<std::string> loadedKeys_;
+    KeyValues valuesAfterStartup_;
 };
 
 // The single main window, set before its construction runs.
