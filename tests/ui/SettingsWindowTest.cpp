@@ -1,0 +1,219 @@
+// Start-up and close of the real window against settings files in a scratch folder.
+#include "colour/ColourCodes.hpp"
+#include "ui/FailureReport.hpp"
+#include "ui/LumidropApplication.hpp"
+#include "ui/TEdit.hpp"
+#include "ui/TFrmMain.hpp"
+#include "ui/TPanel.hpp"
+#include "ui/TShape.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lumidrop;
+
+namespace {
+
+const QByteArray kExampleFile =
+    "<?xml version=\"1.0\"?>\r\n"
+    "<CONFIG>\r\n"
+    "  <root Color=\"#000000\" Color1=\"#00FF00\" Color2=\"#FFFF00\" Color3=\"#FF6600\" "
+    "Color4=\"#FF0000\" Color5=\"#800080\" Color6=\"#0000FF\" Color7=\"#00FFFF\" "
+    "Color8=\"#800000\" Color9=\"#FFFFFF\" Color10=\"#000000\" WinPosX=\"200\" "
+    "WinPosY=\"200\"/>\r\n"
+    "</CONFIG>\r\n";
+
+QByteArray RootFile(const QByteArray& attributes) {
+    return "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root " + attributes + "/>\r\n</CONFIG>\r\n";
+}
+
+} // namespace
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previousDir_;
+    QStringList boxTexts_;
+    QTimer boxAnswerer_;
+
+    static void WriteFile(const QByteArray& bytes) {
+        QFile file(QStringLiteral("lumidrop.cfg"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    static QByteArray ReadFile() {
+        QFile file(QStringLiteral("lumidrop.cfg"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static std::unique_ptr<TFrmMain> Open() {
+        auto w = std::make_unique<TFrmMain>();
+        w->show();
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        previousDir_ = QDir::currentPath();
+        FailureReport::SetInitialised(true);
+        FailureReport::SetExit([](int code) { QFAIL(qPrintable(QString("exit %1").arg(code))); });
+        // Answers every error box with OK and keeps its text.
+        boxAnswerer_.setInterval(10);
+        connect(&boxAnswerer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxTexts_ << box->text().section(u'\r', 0, 0);
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        boxAnswerer_.start();
+    }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(dir_->path());
+        boxTexts_.clear();
+    }
+    void cleanup() {
+        QFile::setPermissions(QStringLiteral("lumidrop.cfg"),
+                              QFile::ReadOwner | QFile::WriteOwner);
+        QDir::setCurrent(previousDir_);
+        dir_.reset();
+    }
+
+    void firstRunShowsDefaultsAndCloseWritesTheExampleFile() {
+        auto w = Open();
+        QCOMPARE(w->pos(), QPoint(200, 200));
+        const char* defaults[] = {"#00FF00", "#FFFF00", "#FF6600", "#FF0000", "#800080",
+                                  "#0000FF", "#00FFFF", "#800000", "#FFFFFF", "#000000"};
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(w->Swatches()[i]->Hint(), QString::fromLatin1(defaults[i]));
+            QCOMPARE(w->Swatches()[i]->BrushColor(), ConvCol(defaults[i]));
+        }
+        QCOMPARE(w->TxtWeb->text(), QStringLiteral("#000000"));
+        QCOMPARE(w->TxtDec->text(), QStringLiteral("0"));
+        QCOMPARE(w->PanelColor->Color(), TColor{0});
+        QVERIFY(w->close());
+        QCOMPARE(ReadFile(), kExampleFile);
+        QVERIFY(boxTexts_.isEmpty());
+    }
+
+    void storedValuesComeBack() {
+        WriteFile(RootFile("Color=\"#123456\" Color3=\"#ff6600\" Color7=\"\" WinPosX=\" 300\" "
+                           "WinPosY=\"$C8\" Extra=\"kept out\""));
+        auto w = Open();
+        QCOMPARE(w->pos(), QPoint(300, 200));
+        QCOMPARE(w->TxtWeb->text(), QStringLiteral("#123456"));
+        QCOMPARE(w->PanelColor->Color(), ConvCol("#123456"));
+        QCOMPARE(w->TxtDec->text(), QString::fromStdString(TColorToDec(ConvCol("#123456"))));
+        QCOMPARE(w->Color3->BrushColor(), ConvCol("#FF6600"));
+        QCOMPARE(w->Color3->Hint(), QStringLiteral("#ff6600"));
+        QCOMPARE(w->Color7->BrushColor(), TColor{0});
+        QCOMPARE(w->Color7->Hint(), QString());
+        QVERIFY(w->close());
+        QCOMPARE(ReadFile(),
+                 RootFile("Color=\"#123456\" Color1=\"#00FF00\" Color2=\"#FFFF00\" "
+                          "Color3=\"#ff6600\" Color4=\"#FF0000\" Color5=\"#800080\" "
+                          "Color6=\"#0000FF\" Color7=\"\" Color8=\"#800000\" Color9=\"#FFFFFF\" "
+                          "Color10=\"#000000\" WinPosX=\"300\" WinPosY=\"200\""));
+    }
+
+    void lowerCaseCurrentColourStaysUnapplied() {
+        WriteFile(RootFile("Color=\"#ff6600\""));
+        auto w = Open();
+        QCOMPARE(w->TxtWeb->text(), QStringLiteral("#ff6600"));
+        QCOMPARE(w->PanelColor->Color(), TColor{0});
+        QCOMPARE(w->TxtDec->text(), QStringLiteral("0"));
+    }
+
+    // A rejected swatch ends start-up there; the close keeps it and the swatches after it.
+    void rejectedSwatchLosesNothing() {
+        WriteFile(RootFile("Color=\"#00AA00\" Color1=\"#111111\" Color5=\"#12345G\" "
+                           "Color6=\"#666666\" Color10=\"#AAAAAA\" WinPosX=\"40\" WinPosY=\"50\""));
+        auto w = Open();
+        QCOMPARE(boxTexts_, QStringList{"\"$5G3412\" is an invalid integer."});
+        QCOMPARE(w->Color1->BrushColor(), ConvCol("#111111"));
+        QCOMPARE(w->Color5->Hint(), QString());
+        QCOMPARE(w->Color5->BrushColor(), ConvCol("#800080")); // the layout's
+        QCOMPARE(w->Color6->Hint(), QString());
+        QCOMPARE(w->PanelColor->Color(), TColor{0}); // start-up ended before applying Color
+        QVERIFY(w->close());
+        QCOMPARE(ReadFile(),
+                 RootFile("Color=\"#00AA00\" Color1=\"#111111\" Color2=\"#FFFF00\" "
+                          "Color3=\"#FF6600\" Color4=\"#FF0000\" Color5=\"#12345G\" "
+                          "Color6=\"#666666\" Color7=\"#00FFFF\" Color8=\"#800000\" "
+                          "Color9=\"#FFFFFF\" Color10=\"#AAAAAA\" WinPosX=\"40\" WinPosY=\"50\""));
+    }
+
+    // Unreadable at start: layout values; at close the file (now readable) keeps its values,
+    // except what the user changed meanwhile.
+    void failedStartKeepsWhatTheFileHoldsAtClose() {
+        WriteFile("<CONFIG><root");
+        auto w = Open();
+        QCOMPARE(boxTexts_.size(), 1);
+        QVERIFY2(boxTexts_[0].startsWith("In 'file:lumidrop.cfg' (line "), qPrintable(boxTexts_[0]));
+        QCOMPARE(w->pos(), QPoint(892, 625));
+        QCOMPARE(w->Color3->BrushColor(), ConvCol("#FF4C00"));
+        QCOMPARE(w->Color3->Hint(), QString());
+
+        WriteFile(RootFile("Color=\"#101010\" Color2=\"#202020\" WinPosX=\"7\" WinPosY=\"8\""));
+        w->TxtWeb->setText(QStringLiteral("#ABCDEF"));
+        QVERIFY(w->close());
+        QCOMPARE(ReadFile(),
+                 RootFile("Color=\"#ABCDEF\" Color1=\"#00FF00\" Color2=\"#202020\" "
+                          "Color3=\"#FF6600\" Color4=\"#FF0000\" Color5=\"#800080\" "
+                          "Color6=\"#0000FF\" Color7=\"#00FFFF\" Color8=\"#800000\" "
+                          "Color9=\"#FFFFFF\" Color10=\"#000000\" WinPosX=\"7\" WinPosY=\"8\""));
+    }
+
+    void unreadableAtStartAndCloseWritesTheWindow() {
+        WriteFile("<OTHER/>");
+        auto w = Open();
+        QCOMPARE(boxTexts_, QStringList{"XML file has wrong root element name."});
+        QVERIFY(w->close());
+        QVERIFY(ReadFile().contains("WinPosX=\"892\" WinPosY=\"625\""));
+        QVERIFY(ReadFile().contains("Color1=\"\""));
+    }
+
+    void positionOffEveryScreenMovesOntoThePrimary() {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        WriteFile(RootFile("WinPosX=\"-5000\" WinPosY=\"-5000\""));
+        auto far = Open();
+        QVERIFY(screen.contains(far->frameGeometry()));
+        far.reset();
+
+        WriteFile(RootFile("WinPosX=\"-300\" WinPosY=\"-100\""));
+        auto partly = Open();
+        QCOMPARE(partly->pos(), QPoint(-300, -100));
+    }
+
+    void readOnlyFileClosesOnlyWhenNothingChanged() {
+        WriteFile(kExampleFile);
+        QVERIFY(QFile::setPermissions(QStringLiteral("lumidrop.cfg"), QFile::ReadOwner));
+        {
+            auto w = Open();
+            QVERIFY(w->close());
+            QVERIFY(boxTexts_.isEmpty());
+        }
+        auto w = Open();
+        w->TxtWeb->setText(QStringLiteral("#FFFFFF"));
+        QVERIFY(!w->close());
+        QCOMPARE(boxTexts_, QStringList{"Unable to create file \"lumidrop.cfg\"."});
+        QVERIFY(w->isVisible());
+        QCOMPARE(ReadFile(), kExampleFile);
+    }
+};
+
+// The real application object, so that a failing handler reaches the error box.
+int main(int argc, char** argv) {
+    LumidropApplication app(argc, argv);
+    SettingsWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "SettingsWindowTest.moc"
