@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace lumidrop;
 
 namespace {
@@ -129,13 +134,27 @@ TEST(Validators, IsHexAndIsInteger) {
 
 // Every 24-bit colour survives both text forms, and the top byte never matters.
 TEST(ColourCodes, ExhaustiveRoundTrips) {
-    for (TColor c = 0; c <= 0xFFFFFF; ++c) {
-        const std::string web = TColorToWeb(c);
-        const std::string dec = TColorToDec(c);
-        if (ConvCol(web) != c || DecToTColor(dec) != c || !IsHex(web) || !IsInteger(dec) ||
-            TColorToWeb(c | 0xFF000000u) != web || TColorToDec(c | 0x5A000000u) != dec) {
-            FAIL() << "colour " << c << " web " << web << " dec " << dec;
-        }
+    constexpr TColor kColours = 0x1000000;
+    const unsigned workers = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    std::atomic<TColor> firstFailure{kColours};
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (TColor c = w; c < kColours; c += workers) {
+                const std::string web = TColorToWeb(c);
+                const std::string dec = TColorToDec(c);
+                if (ConvCol(web) != c || DecToTColor(dec) != c || !IsHex(web) || !IsInteger(dec) ||
+                    TColorToWeb(c | 0xFF000000u) != web || TColorToDec(c | 0x5A000000u) != dec) {
+                    TColor seen = firstFailure.load();
+                    while (c < seen && !firstFailure.compare_exchange_weak(seen, c)) {
+                    }
+                    return;
+                }
+            }
+        });
     }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(firstFailure.load(), kColours) << "first colour that does not round-trip";
     EXPECT_EQ(TColorToDec(0xFFFFFFFFu), "16777215");
 }
