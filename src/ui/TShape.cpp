@@ -1,5 +1,7 @@
 #include "ui/TShape.hpp"
 
+#include "ui/ColourDrag.hpp"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,6 +61,10 @@ void TShape::paintEvent(QPaintEvent*) {
 void TShape::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+    // The drag starts with the press itself, with no movement threshold: a plain click drops
+    // the swatch on itself.
+    if (event->button() == Qt::LeftButton)
+        DragColour(this, brushColor_);
 }
 
 } // namespace lumidrop
