@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A person drags colours between the swatches and the panel with the real pointer: a swatch
-# dropped on the panel becomes the current colour, the panel dropped on a swatch colours it,
-# Escape cancels a drag, and a right-button press marks a swatch without dragging it.
+# dropped on the panel becomes the current colour, the panel dropped on a swatch colours it
+# (and the settings file keeps that colour, whatever text the web code field holds), Escape
+# cancels a drag, and a right-button press marks a swatch without dragging it.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -16,7 +17,8 @@ drag_client() {
   local sx sy tx ty i
   read -r sx sy < <(client_to_root "$1" "$2")
   read -r tx ty < <(client_to_root "$3" "$4")
-  xdotool mousemove --sync "$sx" "$sy"
+  # No --sync: it waits for a motion event that never comes when the pointer is already there.
+  xdotool mousemove "$sx" "$sy"
   sleep 0.1
   xdotool mousedown "${5:-1}"
   for i in 1 2 3 4 5 6 7 8; do
@@ -77,21 +79,43 @@ drag_client $(panel_centre) $(swatch_centre 7)
 wait_for 5 '[ "$(swatch_colour 7)" = 123456 ]' || fail "Color7 shows $(swatch_colour 7) after the panel's drop"
 outlined 4 || fail "the panel's drop moved the outline"
 
-# Escape during a drag of Color3 drops nothing; the same drag without Escape does.
+# Typing not applied with Enter ("#12") plays no part: Color8 takes the panel's colour and
+# the settings file will keep that colour's code for it.
+click_client 200 144
+press_key ctrl+a
+type_text "#12"
+drag_client $(panel_centre) $(swatch_centre 8)
+wait_for 5 '[ "$(swatch_colour 8)" = 123456 ]' || fail "Color8 shows $(swatch_colour 8) after the panel's drop"
+
+# Escape during a drag of Color3 (#FF6600 by default) drops nothing; the same drag without
+# Escape does.
 drag_client $(swatch_centre 3) $(panel_centre) 1 Escape
 sleep 0.5
 expect_panel 123456 "Color3 dropped after Escape"
 drag_client $(swatch_centre 3) $(panel_centre)
-expect_panel FF4C00 "Color3 dropped on the panel"
+expect_panel FF6600 "Color3 dropped on the panel"
 
 # A right-button press on Color1 marks it but drags nothing.
 drag_client $(swatch_centre 1) $(panel_centre) 3
 sleep 0.5
-expect_panel FF4C00 "Color1 moved with the right button"
+expect_panel FF6600 "Color1 moved with the right button"
 wait_for 5 'outlined 1' || fail "Color1 not outlined after a right-button press"
 ! outlined 3 || fail "Color3 still outlined after Color1 was pressed"
 
 close_app
 wait_app_exit 10
 [ "$APP_EXIT" -eq 0 ] || fail "exit code $APP_EXIT after a normal close"
+cfg="$E2E_WORK/cwd/lumidrop.cfg"
+for key in Color7 Color8; do
+  stored=$(grep -o "$key=\"[^\"]*\"" "$cfg") || fail "no $key in the settings file"
+  [ "$stored" = "$key=\"#123456\"" ] || fail "settings file holds $stored"
+done
+
+# The next start shows the dropped colours again.
+start_app
+for k in 7 8; do
+  [ "$(swatch_colour $k)" = 123456 ] || fail "Color$k shows $(swatch_colour $k) after a restart"
+done
+close_app
+wait_app_exit 10
 echo "swatches_e2e: passed"

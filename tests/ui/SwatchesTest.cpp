@@ -10,8 +10,10 @@
 #include "ui/TTrackBar.hpp"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -88,6 +90,8 @@ Q_DECLARE_METATYPE(Effect)
 class SwatchesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void pressMarksOnlyThatSwatch_data();
@@ -108,8 +112,20 @@ private:
     };
     Outcome Drag(QObject* source, QWidget* target);
 
+    QTemporaryDir workDir_; // the window reads its settings file from the working folder
+    QString previousDir_;
     std::unique_ptr<TFrmMain> frm_;
 };
+
+void SwatchesTest::initTestCase() {
+    QVERIFY(workDir_.isValid());
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(workDir_.path());
+}
+
+void SwatchesTest::cleanupTestCase() {
+    QDir::setCurrent(previousDir_);
+}
 
 void SwatchesTest::init() {
     frm_ = std::make_unique<TFrmMain>();
