@@ -3,6 +3,7 @@
 #include "colour/ColourCodes.hpp"
 #include "colour/TextPrimitives.hpp"
 #include "settings/ESettingsError.hpp"
+#include "ui/DropRouter.hpp"
 #include "ui/FailureReport.hpp"
 #include "ui/PickerCursor.hpp"
 #include "ui/QtText.hpp"
@@ -235,6 +236,23 @@ void TFrmMain::BindEvents() {
     connect(BtnChooseColor, &QPushButton::clicked, this, [this] { BtnChooseColorClick(BtnChooseColor); });
     connect(LblSite, &TLabel::OnClick, this, &TFrmMain::LblSiteClick);
     connect(BtnPick, &QPushButton::clicked, this, [this] { BtnPickClick(BtnPick); });
+
+    // Drag and drop. The swatches and the panel start their own drags; the controls bound
+    // here take drops, every other one (the spin boxes, LblSite, Image1) refuses them.
+    for (TShape* swatch : swatches_) {
+        connect(DragEvents::Of(swatch), &DragEvents::OnDragOver, this, &TFrmMain::ColorDragOver);
+        connect(DragEvents::Of(swatch), &DragEvents::OnDragDrop, this, &TFrmMain::ColorDragDrop);
+    }
+    connect(DragEvents::Of(PanelColor), &DragEvents::OnDragOver, this,
+            &TFrmMain::PanelColorDragOver);
+    connect(DragEvents::Of(PanelColor), &DragEvents::OnDragDrop, this,
+            &TFrmMain::PanelColorDragDrop);
+    QWidget* const dropOnly[] = {this,    Label1,   Label2,     Label3,    Label5,
+                                 Label6,  TrackRed, TrackGreen, TrackBlue, BtnChooseColor,
+                                 BtnPick, TxtWeb,   TxtDec};
+    for (QWidget* control : dropOnly)
+        connect(DragEvents::Of(control), &DragEvents::OnDragOver, this, &TFrmMain::ColorDragOver);
+    new DropRouter(this);
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
@@ -414,6 +432,36 @@ LUMIDROP_SWATCH_MOUSE_DOWN(8)
 LUMIDROP_SWATCH_MOUSE_DOWN(9)
 LUMIDROP_SWATCH_MOUSE_DOWN(10)
 #undef LUMIDROP_SWATCH_MOUSE_DOWN
+
+void TFrmMain::ColorDragOver(QObject*, QObject*, int, int, TDragState, bool& accept) {
+    accept = true;
+}
+
+void TFrmMain::PanelColorDragOver(QObject*, QObject*, int, int, TDragState, bool& accept) {
+    accept = true;
+}
+
+// The panel dropped on a swatch stores the current colour there.
+void TFrmMain::ColorDragDrop(QObject* sender, QObject* source, int, int) {
+    auto* swatch = qobject_cast<TShape*>(sender);
+    if (!qobject_cast<TPanel*>(source) || !swatch)
+        return;
+    swatch->SetBrushColor(PanelColor->Color());
+    // The code of the colour itself, not TxtWeb's text: the field may hold unapplied typing
+    // ("#12"), and the hint is what the settings file keeps as the swatch's colour.
+    swatch->SetHint(FromUtf8(TColorToWeb(PanelColor->Color())));
+}
+
+// A swatch dropped on the panel makes its colour the current one.
+void TFrmMain::PanelColorDragDrop(QObject*, QObject* source, int, int) {
+    auto* swatch = qobject_cast<TShape*>(source);
+    if (!swatch)
+        return;
+    PanelColor->SetColor(swatch->BrushColor());
+    RefreshFromPanel();
+    TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
+    TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
+}
 
 // ---- Colour chooser, link and sniffer: filled in by their own work ------------------------
 

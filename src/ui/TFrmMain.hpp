@@ -2,6 +2,7 @@
 
 #include "colour/Colour.hpp"
 #include "settings/TXMLPropStorage.hpp"
+#include "ui/DragEvents.hpp"
 
 #include <QString>
 #include <QWidget>
@@ -100,6 +101,12 @@ public:
     void Color8MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Color9MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Color10MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ColorDragOver(QObject* sender, QObject* source, int x, int y, TDragState state,
+                       bool& accept);
+    void PanelColorDragOver(QObject* sender, QObject* source, int x, int y, TDragState state,
+                            bool& accept);
+    void ColorDragDrop(QObject* sender, QObject* source, int x, int y);
+    void PanelColorDragDrop(QObject* sender, QObject* source, int x, int y);
     void BtnChooseColorClick(QObject* sender);
     void BtnPickClick(QObject* sender);
     void LblSiteClick(QObject* sender);

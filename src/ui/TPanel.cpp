@@ -1,5 +1,8 @@
 #include "ui/TPanel.hpp"
 
+#include "ui/ColourDrag.hpp"
+
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace lumidrop {
@@ -22,6 +25,15 @@ void TPanel::paintEvent(QPaintEvent* event) {
         painter.fillRect(contentsRect(), QColor(Red(color_), Green(color_), Blue(color_)));
     }
     QFrame::paintEvent(event);
+}
+
+void TPanel::mousePressEvent(QMouseEvent* event) {
+    // The drag starts with the press itself, with no movement threshold: a plain click drops
+    // the panel on itself.
+    if (event->button() == Qt::LeftButton)
+        DragColour(this, color_);
+    else
+        QFrame::mousePressEvent(event);
 }
 
 } // namespace lumidrop

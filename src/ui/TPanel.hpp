@@ -6,7 +6,8 @@
 
 namespace lumidrop {
 
-// Panel with a single-line border whose background is its colour.
+// Panel with a single-line border whose background is its colour; a left-button press drags
+// the colour.
 class TPanel : public QFrame {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     TColor color_ = 0;

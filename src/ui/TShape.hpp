@@ -9,7 +9,8 @@ namespace lumidrop {
 enum class TPenStyle { psSolid = 0, psDot = 2, psClear = 7 };
 
 // A swatch: a rounded rectangle in its brush colour, outlined by a dotted pen when selected;
-// its hint text shows as the tooltip.
+// its hint text shows as the tooltip. A press of any button raises OnMouseDown; a left-button
+// press then drags the colour.
 class TShape : public QWidget {
     Q_OBJECT
 public:
