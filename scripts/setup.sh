@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
   xvfb xdotool x11-utils libx11-dev libxtst-dev libxinerama-dev
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev  # the packaging tests: validators, cpack's dpkg-shlibdeps
 )
 
 missing=()

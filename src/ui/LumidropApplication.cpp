@@ -9,7 +9,9 @@ namespace lumidrop {
 LumidropApplication::LumidropApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumidrop"));
     setApplicationDisplayName(QStringLiteral("Lumidrop"));
-    setApplicationVersion(QStringLiteral("1.2.0.59"));
+    setApplicationVersion(QStringLiteral(LUMIDROP_VERSION));
+    // Lets the desktop match the window to its launcher (and names the Wayland app id).
+    setDesktopFileName(QStringLiteral(LUMIDROP_APP_ID));
     setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
     connect(this, &QCoreApplication::aboutToQuit, [] { FailureReport::SetTerminating(true); });
     FailureReport::SetInitialised(true);

@@ -1,0 +1,31 @@
+# The Debian package: `cpack -G DEB` in the build folder packs what `cmake --install` installs.
+set(LUMIDROP_PACKAGE_MAINTAINER "Odrenvale <lumidrop@odrenvale.example.org>" CACHE STRING
+    "Maintainer field of the Debian package")
+
+set(CPACK_PACKAGE_NAME lumidrop)
+set(CPACK_PACKAGE_VENDOR Odrenvale)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${LUMIDROP_SITE_URL})
+set(CPACK_PACKAGE_CONTACT ${LUMIDROP_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour picker with sliders, swatches and a screen eyedropper")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Lumidrop is a small single-window tool for composing colours and for reading
+the colour of any pixel on the screen. The current colour is set with red,
+green and blue sliders and spin boxes, by typing a decimal or web code
+(#RRGGBB), in the system colour chooser, by dragging one of ten swatches onto
+the colour panel, or by sniffing it: the screen freezes into a full-screen
+snapshot under an eyedropper with a live preview, and a click picks the pixel.
+The window position, the web code and the swatches are kept in an XML
+settings file in the working directory.]=])
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps finds the linked libraries (Qt, expat, the C and C++ run-times); the xcb
+# platform plugin is loaded at run time, so nothing links it and it must be named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+
+include(CPack)

@@ -1,0 +1,30 @@
+# Shared by the packaging tests. Source it; it expects APP_ID set.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# installed_files: every regular file an install puts under the prefix, sorted.
+installed_files() {
+  {
+    echo "bin/lumidrop"
+    echo "share/applications/$APP_ID.desktop"
+    echo "share/metainfo/$APP_ID.metainfo.xml"
+    for size in 16 32 48 64 128 256; do
+      echo "share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
+    done
+    echo "share/icons/hicolor/scalable/apps/$APP_ID.svg"
+  } | LC_ALL=C sort
+}
+
+# desktop_key FILE KEY: the value of KEY in the [Desktop Entry] group.
+desktop_key() {
+  sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1"
+}
+
+# validate_tree USR: the launcher and the metainfo under USR pass the desktop's own validators.
+validate_tree() {
+  local usr=$1
+  desktop-file-validate "$usr/share/applications/$APP_ID.desktop" || fail "desktop-file-validate"
+  appstreamcli validate --no-net --strict "$usr/share/metainfo/$APP_ID.metainfo.xml" \
+    || fail "appstreamcli validate"
+}
