@@ -185,6 +185,29 @@ void TFrmMain::CreateControls() {
         Image1->setPixmap(badge.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     Image1->setAlignment(Qt::AlignCenter);
 
+    // What a screen reader says for each control that takes input or shows a value; the
+    // swatches and the panel describe themselves with their colour's web code.
+    const std::pair<QWidget*, const char*> accessible[] = {
+        {TrackRed, "Red"},         {SpinRed, "Red"},         {TrackGreen, "Green"},
+        {SpinGreen, "Green"},      {TrackBlue, "Blue"},      {SpinBlue, "Blue"},
+        {TxtDec, "Decimal code"},  {TxtWeb, "Web code"},     {PanelColor, "Current colour"},
+        {BtnPick, "Sniff"},        {BtnChooseColor, "Pick Color"},
+        {LblSite, "Odrenvale's Open Source Software"},
+    };
+    for (const auto& [control, name] : accessible)
+        control->setAccessibleName(QString::fromLatin1(name));
+    for (QWidget* slider : std::initializer_list<QWidget*>{TrackRed, TrackGreen, TrackBlue})
+        slider->setAccessibleDescription(slider->accessibleName() + " channel slider, 0 to 255");
+    for (QWidget* spin : std::initializer_list<QWidget*>{SpinRed, SpinGreen, SpinBlue})
+        spin->setAccessibleDescription(spin->accessibleName() + " channel value, 0 to 255");
+    TxtDec->setAccessibleDescription(QStringLiteral("The current colour as a decimal number; Enter applies it"));
+    TxtWeb->setAccessibleDescription(QStringLiteral("The current colour as #RRGGBB; Enter applies it"));
+    BtnPick->setAccessibleDescription(QStringLiteral("Freezes the screen to take the colour of a pixel"));
+    BtnChooseColor->setAccessibleDescription(QStringLiteral("Opens the colour chooser"));
+    LblSite->setAccessibleDescription(QStringLiteral("Opens the project's web page"));
+    for (std::size_t i = 0; i < swatches_.size(); ++i)
+        swatches_[i]->setAccessibleName(QStringLiteral("Swatch %1").arg(i + 1));
+
     // Only these take the focus, in this order; the panel is skipped.
     PanelColor->setFocusPolicy(Qt::NoFocus);
     QWidget* const tabOrder[] = {TrackRed, SpinRed,        TrackGreen, SpinGreen, TrackBlue,

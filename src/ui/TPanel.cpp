@@ -1,5 +1,8 @@
 #include "ui/TPanel.hpp"
 
+#include "colour/ColourCodes.hpp"
+#include "ui/QtText.hpp"
+
 #include "ui/ColourDrag.hpp"
 
 #include <QMouseEvent>
@@ -10,12 +13,14 @@ namespace lumidrop {
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+    setAccessibleDescription(FromUtf8(TColorToWeb(color_)));
 }
 
 void TPanel::SetColor(TColor color) {
     if (color == color_)
         return;
     color_ = color;
+    setAccessibleDescription(FromUtf8(TColorToWeb(color)));
     update();
 }
 

@@ -1,5 +1,8 @@
 #include "ui/TShape.hpp"
 
+#include "colour/ColourCodes.hpp"
+#include "ui/QtText.hpp"
+
 #include "ui/ColourDrag.hpp"
 
 #include <QMouseEvent>
@@ -10,12 +13,15 @@
 
 namespace lumidrop {
 
-TShape::TShape(QWidget* parent) : QWidget(parent) {}
+TShape::TShape(QWidget* parent) : QWidget(parent) {
+    setAccessibleDescription(FromUtf8(TColorToWeb(brushColor_)));
+}
 
 void TShape::SetBrushColor(TColor color) {
     if (color == brushColor_)
         return;
     brushColor_ = color;
+    setAccessibleDescription(FromUtf8(TColorToWeb(color)));
     update();
 }
 
