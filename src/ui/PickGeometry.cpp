@@ -34,10 +34,10 @@ QRect PreviewFrame(QPoint pixel, QSize screen) {
 }
 
 QRect LogicalCover(QRect device, qreal ratio) {
-    const int left = static_cast<int>(std::floor(device.left() / ratio)) - 1;
-    const int top = static_cast<int>(std::floor(device.top() / ratio)) - 1;
-    const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio)) + 1;
-    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio)) + 1;
+    const int left = static_cast<int>(std::floor(device.left() / ratio));
+    const int top = static_cast<int>(std::floor(device.top() / ratio));
+    const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio));
+    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio));
     return {QPoint(left, top), QPoint(right - 1, bottom - 1)};
 }
 

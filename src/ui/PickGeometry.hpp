@@ -21,8 +21,7 @@ QRect PreviewFrame(QPoint pixel, QSize screen);
 // The filled inside of a frame, one pixel in from each side.
 inline QRect PreviewFill(QRect frame) { return frame.adjusted(1, 1, -1, -1); }
 
-// A logical rectangle covering a device rectangle with room to spare: at fractional ratios
-// the repaint would otherwise miss a row or column at its edge.
+// The smallest logical rectangle that covers a device rectangle: what to repaint for it.
 QRect LogicalCover(QRect device, qreal ratio);
 
 } // namespace lumidrop

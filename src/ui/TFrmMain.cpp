@@ -525,7 +525,7 @@ void TFrmMain::BtnPickClick(QObject*) {
         ScreenPixels.reset();
     });
     PickForm = new TPickForm(this, *ScreenPixels, screen);
-    const QPoint start = PickForm->PixelAt(QCursor::pos());
+    const QPoint start = PickForm->PixelUnderCursor();
     PickX = start.x();
     PickY = start.y();
     PickForm->setCursor(PickCursor());

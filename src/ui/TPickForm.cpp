@@ -2,6 +2,7 @@
 
 #include "ui/PickGeometry.hpp"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,8 +25,14 @@ TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
     setGeometry(screen->geometry());
 }
 
-QPoint TPickForm::PixelAt(QPointF globalPosition) const {
-    return SnapshotPixel(globalPosition, geometry().topLeft(), snapshot_.DevicePixelRatio());
+// Event positions in the window: their global ones are rounded to whole logical pixels on the
+// way to a widget, which at a fractional ratio can be a device pixel off.
+QPoint TPickForm::PixelAt(QPointF position) const {
+    return SnapshotPixel(position, QPointF(0, 0), snapshot_.DevicePixelRatio());
+}
+
+QPoint TPickForm::PixelUnderCursor() const {
+    return SnapshotPixel(QCursor::pos(), geometry().topLeft(), snapshot_.DevicePixelRatio());
 }
 
 QRect TPickForm::Cover(QRect frame) const {
@@ -55,6 +62,8 @@ void TPickForm::HidePreview() {
 // and the fill inside it.
 QImage TPickForm::ComposePreview(QRect frame, TColor colour) const {
     QImage square = snapshot_.Image().copy(frame).convertToFormat(QImage::Format_RGB32);
+    // Composed in device pixels; the ratio goes on once it is done.
+    square.setDevicePixelRatio(1);
     const int w = square.width();
     const int h = square.height();
     auto invert = [&](int x, int y) {
@@ -90,18 +99,18 @@ void TPickForm::paintEvent(QPaintEvent*) {
 }
 
 void TPickForm::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pixel = PixelAt(event->globalPosition());
+    const QPoint pixel = PixelAt(event->position());
     emit OnMouseMove(this, event->modifiers(), pixel.x(), pixel.y());
 }
 
 void TPickForm::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint pixel = PixelAt(event->globalPosition());
+    const QPoint pixel = PixelAt(event->position());
     emit OnMouseUp(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
 }
 
 // The enter event carries the pointer position unrounded, unlike QCursor::pos().
 void TPickForm::enterEvent(QEnterEvent* event) {
-    const QPoint pixel = PixelAt(event->globalPosition());
+    const QPoint pixel = PixelAt(event->position());
     emit OnMouseEnter(this, pixel.x(), pixel.y());
 }
 

@@ -23,8 +23,10 @@ public:
 
     const Snapshot& Pixels() const { return snapshot_; }
 
-    // The snapshot pixel under a pointer at a global logical position; may lie outside.
-    QPoint PixelAt(QPointF globalPosition) const;
+    // The snapshot pixel under a pointer at a position in the window; may lie outside.
+    QPoint PixelAt(QPointF position) const;
+    // The snapshot pixel under the pointer as the platform reports it now.
+    QPoint PixelUnderCursor() const;
 
     // Moves the preview square next to `pixel` and fills it with `colour`.
     void ShowPreview(QPoint pixel, TColor colour);

@@ -113,7 +113,8 @@ void PickGeometryTest::logicalCoverHoldsTheDeviceRectangle() {
             const QRect logical = LogicalCover(device, ratio);
             const QRectF back(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
                               logical.height() * ratio);
-            QVERIFY2(back.adjusted(ratio, ratio, -ratio, -ratio).contains(QRectF(device)),
+            QVERIFY2(back.contains(QRectF(device)) &&
+                         !back.adjusted(ratio, ratio, -ratio, -ratio).contains(QRectF(device)),
                      qPrintable(QStringLiteral("ratio %1 left %2").arg(ratio).arg(left)));
         }
     }
