@@ -531,7 +531,7 @@ void TFrmMain::BtnPickClick(QObject*) {
     PickForm->setCursor(PickCursor());
     connect(PickForm, &TPickForm::OnMouseMove, this, &TFrmMain::ImgPickMouseMove);
     connect(PickForm, &TPickForm::OnMouseUp, this, &TFrmMain::ImgPickMouseUp);
-    connect(PickForm, &TPickForm::OnMouseEnter, this, &TFrmMain::ImgPickMouseEnter);
+    connect(PickForm, &TPickForm::OnMouseDown, this, &TFrmMain::ImgPickMouseDown);
     PickForm->exec();
 }
 
@@ -559,9 +559,11 @@ void TFrmMain::ImgPickMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, 
     PickForm->close();
 }
 
-// The same position as read at the start, but exact where QCursor::pos() rounds to logical
-// pixels; no square until the pointer moves.
-void TFrmMain::ImgPickMouseEnter(QObject*, std::int32_t x, std::int32_t y) {
+// A press lies where the last move or the start put the pointer, but its position is exact
+// where QCursor::pos() at the start rounds to whole logical pixels (a device pixel off at a
+// scale of 2 or a fractional one).
+void TFrmMain::ImgPickMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t x,
+                                std::int32_t y) {
     PickX = x;
     PickY = y;
 }

@@ -3,7 +3,6 @@
 #include "ui/PickGeometry.hpp"
 
 #include <QCursor>
-#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -108,10 +107,9 @@ void TPickForm::mouseReleaseEvent(QMouseEvent* event) {
     emit OnMouseUp(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
 }
 
-// The enter event carries the pointer position unrounded, unlike QCursor::pos().
-void TPickForm::enterEvent(QEnterEvent* event) {
+void TPickForm::mousePressEvent(QMouseEvent* event) {
     const QPoint pixel = PixelAt(event->position());
-    emit OnMouseEnter(this, pixel.x(), pixel.y());
+    emit OnMouseDown(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
 }
 
 // A sniff ends by a pick or a close request only: Escape must not reject the dialog.
