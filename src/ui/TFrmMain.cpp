@@ -531,7 +531,6 @@ void TFrmMain::BtnPickClick(QObject*) {
     PickForm->setCursor(PickCursor());
     connect(PickForm, &TPickForm::OnMouseMove, this, &TFrmMain::ImgPickMouseMove);
     connect(PickForm, &TPickForm::OnMouseUp, this, &TFrmMain::ImgPickMouseUp);
-    connect(PickForm, &TPickForm::OnMouseDown, this, &TFrmMain::ImgPickMouseDown);
     PickForm->exec();
 }
 
@@ -557,15 +556,6 @@ void TFrmMain::ImgPickMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, 
     TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
     TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
     PickForm->close();
-}
-
-// A press lies where the last move or the start put the pointer, but its position is exact
-// where QCursor::pos() at the start rounds to whole logical pixels (a device pixel off at a
-// scale of 2 or a fractional one).
-void TFrmMain::ImgPickMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t x,
-                                std::int32_t y) {
-    PickX = x;
-    PickY = y;
 }
 
 } // namespace lumidrop

@@ -120,8 +120,6 @@ public:
     void ImgPickMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x, std::int32_t y);
     void ImgPickMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                         std::int32_t x, std::int32_t y);
-    void ImgPickMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                          std::int32_t x, std::int32_t y);
     // Replaces the Qt screen capture (tests hand in known images).
     void SetScreenCapture(std::unique_ptr<ScreenCapture> capture);
 

@@ -24,8 +24,6 @@ TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
     setGeometry(screen->geometry());
 }
 
-// Event positions in the window: their global ones are rounded to whole logical pixels on the
-// way to a widget, which at a fractional ratio can be a device pixel off.
 QPoint TPickForm::PixelAt(QPointF position) const {
     return SnapshotPixel(position, QPointF(0, 0), snapshot_.DevicePixelRatio());
 }
@@ -97,19 +95,16 @@ void TPickForm::paintEvent(QPaintEvent*) {
     }
 }
 
+// Qt rounds a widget event's position() and globalPosition() to whole logical pixels, a device
+// pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
 void TPickForm::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pixel = PixelAt(event->position());
+    const QPoint pixel = PixelAt(event->scenePosition());
     emit OnMouseMove(this, event->modifiers(), pixel.x(), pixel.y());
 }
 
 void TPickForm::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint pixel = PixelAt(event->position());
+    const QPoint pixel = PixelAt(event->scenePosition());
     emit OnMouseUp(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
-}
-
-void TPickForm::mousePressEvent(QMouseEvent* event) {
-    const QPoint pixel = PixelAt(event->position());
-    emit OnMouseDown(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
 }
 
 // A sniff ends by a pick or a close request only: Escape must not reject the dialog.

@@ -38,14 +38,11 @@ signals:
     void OnMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x, std::int32_t y);
     void OnMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                    std::int32_t x, std::int32_t y);
-    void OnMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                     std::int32_t x, std::int32_t y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
