@@ -66,8 +66,9 @@ double XShmGrabMs(QSize size, int rounds) {
                                     static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
                                     nullptr, &segment, static_cast<unsigned>(size.width()),
                                     static_cast<unsigned>(size.height()));
-    segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height,
-                           IPC_CREAT | 0600);
+    segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height,
+               IPC_CREAT | 0600);
     segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
     segment.readOnly = False;
     XShmAttach(display, &segment);

@@ -45,8 +45,12 @@ inline void XRoundTrip() {
 
 // Large blocks straight from and back to the kernel, so the resident size follows them; glibc
 // would otherwise keep freed snapshots in its heap and hide the next one.
-inline void ExactHeap() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
-inline void TrimHeap() { malloc_trim(0); }
+inline void ExactHeap() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+inline void TrimHeap() {
+    malloc_trim(0);
+}
 
 inline long long RssBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -60,15 +64,16 @@ inline long long RssBytes() {
 // (the kernel's own high-water mark is not kept up to date when memory is given back).
 class PeakSampler {
 public:
-    PeakSampler() : thread_([this] {
-        while (!stop_) {
-            const long long rss = RssBytes();
-            long long seen = peak_.load();
-            while (rss > seen && !peak_.compare_exchange_weak(seen, rss)) {
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-    }) {}
+    PeakSampler()
+        : thread_([this] {
+              while (!stop_) {
+                  const long long rss = RssBytes();
+                  long long seen = peak_.load();
+                  while (rss > seen && !peak_.compare_exchange_weak(seen, rss)) {
+                  }
+                  std::this_thread::sleep_for(std::chrono::microseconds(100));
+              }
+          }) {}
     ~PeakSampler() { Stop(); }
     long long Stop() {
         stop_ = true;

@@ -36,7 +36,8 @@ public:
 
 // Clicks Sniff; `during` runs once the pick window is painted and on screen, given the time
 // from the click to then. The sniff is ended afterwards.
-void Sniff(TFrmMain& frm, PaintWatch& watch, const std::function<void(TPickForm&, double)>& during) {
+void Sniff(TFrmMain& frm, PaintWatch& watch,
+           const std::function<void(TPickForm&, double)>& during) {
     watch.painted = false;
     double start = 0;
     std::function<void()> poll = [&] {
@@ -151,12 +152,13 @@ int main(int argc, char** argv) {
     std::printf("  click_to_painted_ms=%.2f\n", bench::Median(shown));
     std::printf("  move_ms=%.4f full_repaint_ms=%.3f move_over_full=%.4f (each with an X round "
                 "trip of %.4f ms)\n",
-                bench::Median(moves), bench::Median(full), bench::Median(moves) / bench::Median(full),
-                bench::Median(trips));
+                bench::Median(moves), bench::Median(full),
+                bench::Median(moves) / bench::Median(full), bench::Median(trips));
     std::printf("  peak_snapshots=%.3f after_capture_snapshots=%.3f while_shown_snapshots=%.3f "
                 "after_sniff_snapshots=%.3f\n",
                 bench::Snapshots(peak - before, screen),
                 bench::Snapshots(measured->afterGrab - before, screen),
-                bench::Snapshots(during - before, screen), bench::Snapshots(after - before, screen));
+                bench::Snapshots(during - before, screen),
+                bench::Snapshots(after - before, screen));
     return 0;
 }

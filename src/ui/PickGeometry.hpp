@@ -19,7 +19,9 @@ QPoint SnapshotPixel(QPointF position, QPointF origin, qreal ratio);
 QRect PreviewFrame(QPoint pixel, QSize screen);
 
 // The filled inside of a frame, one pixel in from each side.
-inline QRect PreviewFill(QRect frame) { return frame.adjusted(1, 1, -1, -1); }
+inline QRect PreviewFill(QRect frame) {
+    return frame.adjusted(1, 1, -1, -1);
+}
 
 // The smallest logical rectangle that covers a device rectangle: what to repaint for it.
 QRect LogicalCover(QRect device, qreal ratio);

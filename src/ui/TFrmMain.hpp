@@ -117,7 +117,8 @@ public:
     void LblSiteClick(QObject* sender);
 
     // Sniffer: the pick window's handlers, in snapshot pixels.
-    void ImgPickMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x, std::int32_t y);
+    void ImgPickMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x,
+                          std::int32_t y);
     void ImgPickMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                         std::int32_t x, std::int32_t y);
     // Replaces the Qt screen capture (tests hand in known images).

@@ -108,6 +108,8 @@ void TPickForm::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // A sniff ends by a pick or a close request only: Escape must not reject the dialog.
-void TPickForm::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void TPickForm::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
 
 } // namespace lumidrop

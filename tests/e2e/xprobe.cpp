@@ -65,7 +65,8 @@ int PaintPattern(Display* display, Window root) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: xprobe pixel X Y | rect X Y W H | close WINDOW | geometry WINDOW | pattern\n");
+    std::fprintf(stderr, "usage: xprobe pixel X Y | rect X Y W H | close WINDOW | geometry WINDOW"
+                         " | pattern\n");
     return 2;
 }
 

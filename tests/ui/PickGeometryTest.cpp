@@ -69,13 +69,19 @@ void PickGeometryTest::previewFrame_data() {
         return QRect(QPoint(left, top), QPoint(right, bottom));
     };
     const QSize hd(1920, 1080);
-    QTest::newRow("1920: column 959 keeps it right") << hd << QPoint(959, 100) << r(969, 110, 1018, 159);
-    QTest::newRow("1920: column 960 flips it left") << hd << QPoint(960, 100) << r(900, 110, 949, 159);
-    QTest::newRow("1080: row 539 keeps it below") << hd << QPoint(100, 539) << r(110, 549, 159, 598);
-    QTest::newRow("1080: row 540 flips it above") << hd << QPoint(100, 540) << r(110, 480, 159, 529);
+    QTest::newRow("1920: column 959 keeps it right")
+        << hd << QPoint(959, 100) << r(969, 110, 1018, 159);
+    QTest::newRow("1920: column 960 flips it left")
+        << hd << QPoint(960, 100) << r(900, 110, 949, 159);
+    QTest::newRow("1080: row 539 keeps it below")
+        << hd << QPoint(100, 539) << r(110, 549, 159, 598);
+    QTest::newRow("1080: row 540 flips it above")
+        << hd << QPoint(100, 540) << r(110, 480, 159, 529);
     const QSize odd(1365, 767);
-    QTest::newRow("1365: column 682 keeps it right") << odd << QPoint(682, 10) << r(692, 20, 741, 69);
-    QTest::newRow("1365: column 683 flips it left") << odd << QPoint(683, 10) << r(623, 20, 672, 69);
+    QTest::newRow("1365: column 682 keeps it right")
+        << odd << QPoint(682, 10) << r(692, 20, 741, 69);
+    QTest::newRow("1365: column 683 flips it left")
+        << odd << QPoint(683, 10) << r(623, 20, 672, 69);
     QTest::newRow("767: row 383 keeps it below") << odd << QPoint(10, 383) << r(20, 393, 69, 442);
     QTest::newRow("767: row 384 flips it above") << odd << QPoint(10, 384) << r(20, 324, 69, 373);
     QTest::newRow("top-left quarter") << hd << QPoint(300, 200) << r(310, 210, 359, 259);
@@ -101,7 +107,10 @@ void PickGeometryTest::previewStaysOnAScreenOfAtLeast120() {
             for (int x = 0; x < screen.width(); ++x)
                 if (!bounds.contains(PreviewFrame(QPoint(x, y), screen)))
                     QFAIL(qPrintable(QStringLiteral("square leaves a %1 x %2 screen at %3,%4")
-                                         .arg(screen.width()).arg(screen.height()).arg(x).arg(y)));
+                                         .arg(screen.width())
+                                         .arg(screen.height())
+                                         .arg(x)
+                                         .arg(y)));
     }
 }
 

@@ -1,6 +1,6 @@
 // The snapshot's pixel accessor: colours as TColor, and reads outside it refused by name.
-#include "ui/EPixelIndex.hpp"
 #include "ui/Snapshot.hpp"
+#include "ui/EPixelIndex.hpp"
 
 #include <QtTest>
 

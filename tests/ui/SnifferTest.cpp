@@ -29,7 +29,9 @@ QString WebCode(QRgb rgb) {
     return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-QString DecCode(QRgb rgb) { return QString::number(rgb & 0xFFFFFF); }
+QString DecCode(QRgb rgb) {
+    return QString::number(rgb & 0xFFFFFF);
+}
 
 } // namespace
 
@@ -232,7 +234,8 @@ void SnifferTest::keysDoNothing() {
 void SnifferTest::dragOffThePrimaryPicksNothing() {
     Sniff([&](TPickForm& form) {
         SendPointer(&form, QEvent::MouseMove, QPoint(100, 100));
-        SendPointer(&form, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+        SendPointer(&form, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton,
+                    Qt::LeftButton);
         SendPointer(&form, QEvent::MouseMove, QPoint(-30, 100), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(frm_->PickX, -30);
         QVERIFY(form.PreviewFrameRect().isEmpty());

@@ -69,23 +69,28 @@ QImage Expected(const QImage& snapshot, std::optional<QPoint> pointer) {
 QString Difference(const QImage& actual, const QImage& expected) {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1 x %2, expected %3 x %4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     for (int y = 0; y < expected.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
         const auto* e = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
         for (int x = 0; x < expected.width(); ++x)
             if ((a[x] & 0xFFFFFF) != (e[x] & 0xFFFFFF))
                 return QStringLiteral("pixel %1,%2 is %3, expected %4")
-                    .arg(x).arg(y).arg(a[x] & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                    .arg(x)
+                    .arg(y)
+                    .arg(a[x] & 0xFFFFFF, 6, 16, QLatin1Char('0'))
                     .arg(e[x] & 0xFFFFFF, 6, 16, QLatin1Char('0'));
     }
     return {};
 }
 
-#define COMPARE_PAINTED(form, expected)                                                         \
-    do {                                                                                        \
-        const QString difference = Difference(Painted(form), (expected));                       \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                 \
+#define COMPARE_PAINTED(form, expected)                                                            \
+    do {                                                                                           \
+        const QString difference = Difference(Painted(form), (expected));                          \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                    \
     } while (false)
 
 } // namespace
@@ -114,7 +119,9 @@ private:
 
 void TPickFormTest::init() {}
 
-void TPickFormTest::cleanup() { form_.reset(); }
+void TPickFormTest::cleanup() {
+    form_.reset();
+}
 
 // A pick window over the named screen with a pattern snapshot, the previews driven as the main
 // window drives them: each move shows the pixel under the pointer.
@@ -122,8 +129,8 @@ TPickForm& TPickFormTest::Open(const char* screenName, QSize size) {
     QScreen* screen = ScreenNamed(screenName);
     if (size.isEmpty())
         size = DeviceSize(*screen);
-    form_ = std::make_unique<TPickForm>(nullptr, Snapshot(PatternImage(size, screen->devicePixelRatio())),
-                                        screen);
+    form_ = std::make_unique<TPickForm>(
+        nullptr, Snapshot(PatternImage(size, screen->devicePixelRatio())), screen);
     TPickForm* form = form_.get();
     connect(form, &TPickForm::OnMouseMove, form,
             [form](QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
@@ -164,17 +171,26 @@ void TPickFormTest::previewSquare_data() {
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<QPoint>("frameTopLeft");
     const QSize hd(1920, 1080);
-    QTest::newRow("1920: column 959 keeps it right") << QByteArray("A-Primary") << hd << QPoint(959, 300) << QPoint(969, 310);
-    QTest::newRow("1920: column 960 flips it left") << QByteArray("A-Primary") << hd << QPoint(960, 300) << QPoint(900, 310);
-    QTest::newRow("top-left quarter") << QByteArray("A-Primary") << hd << QPoint(100, 80) << QPoint(110, 90);
-    QTest::newRow("top-right quarter") << QByteArray("A-Primary") << hd << QPoint(1850, 80) << QPoint(1790, 90);
-    QTest::newRow("bottom-left quarter") << QByteArray("A-Primary") << hd << QPoint(100, 1000) << QPoint(110, 940);
-    QTest::newRow("bottom-right quarter") << QByteArray("A-Primary") << hd << QPoint(1850, 1000) << QPoint(1790, 940);
+    QTest::newRow("1920: column 959 keeps it right")
+        << QByteArray("A-Primary") << hd << QPoint(959, 300) << QPoint(969, 310);
+    QTest::newRow("1920: column 960 flips it left")
+        << QByteArray("A-Primary") << hd << QPoint(960, 300) << QPoint(900, 310);
+    QTest::newRow("top-left quarter")
+        << QByteArray("A-Primary") << hd << QPoint(100, 80) << QPoint(110, 90);
+    QTest::newRow("top-right quarter")
+        << QByteArray("A-Primary") << hd << QPoint(1850, 80) << QPoint(1790, 90);
+    QTest::newRow("bottom-left quarter")
+        << QByteArray("A-Primary") << hd << QPoint(100, 1000) << QPoint(110, 940);
+    QTest::newRow("bottom-right quarter")
+        << QByteArray("A-Primary") << hd << QPoint(1850, 1000) << QPoint(1790, 940);
     QTest::newRow("first pixel") << QByteArray("A-Primary") << hd << QPoint(0, 0) << QPoint(10, 10);
-    QTest::newRow("last pixel") << QByteArray("A-Primary") << hd << QPoint(1919, 1079) << QPoint(1859, 1019);
+    QTest::newRow("last pixel") << QByteArray("A-Primary") << hd << QPoint(1919, 1079)
+                                << QPoint(1859, 1019);
     const QSize narrow(1365, 1080);
-    QTest::newRow("1365: column 682 keeps it right") << QByteArray("C-Narrow") << narrow << QPoint(682, 500) << QPoint(692, 510);
-    QTest::newRow("1365: column 683 flips it left") << QByteArray("C-Narrow") << narrow << QPoint(683, 500) << QPoint(623, 510);
+    QTest::newRow("1365: column 682 keeps it right")
+        << QByteArray("C-Narrow") << narrow << QPoint(682, 500) << QPoint(692, 510);
+    QTest::newRow("1365: column 683 flips it left")
+        << QByteArray("C-Narrow") << narrow << QPoint(683, 500) << QPoint(623, 510);
 }
 
 void TPickFormTest::previewSquare() {
@@ -195,8 +211,8 @@ void TPickFormTest::previewSquare() {
 
 void TPickFormTest::movesLeaveNothingBehind() {
     TPickForm& form = Open("A-Primary");
-    const QPoint path[] = {{400, 300}, {403, 301}, {959, 539}, {960, 540}, {1500, 200},
-                           {1501, 202}, {30, 1050}};
+    const QPoint path[] = {{400, 300},  {403, 301},  {959, 539}, {960, 540},
+                           {1500, 200}, {1501, 202}, {30, 1050}};
     for (QPoint p : path)
         MoveTo(p);
     COMPARE_PAINTED(form, Expected(form.Pixels().Image(), path[std::size(path) - 1]));
@@ -247,7 +263,9 @@ void TPickFormTest::reportsDevicePixels() {
     QList<QPoint> moves;
     QList<QPoint> releases;
     connect(&form, &TPickForm::OnMouseMove, this,
-            [&](QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) { moves << QPoint(x, y); });
+            [&](QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
+                moves << QPoint(x, y);
+            });
     connect(&form, &TPickForm::OnMouseUp, this,
             [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
                 releases << QPoint(x, y);
