@@ -499,13 +499,6 @@ void TFrmMain::LblSiteClick(QObject*) {
 
 // ---- Sniffer ------------------------------------------------------------------------------
 
-namespace {
-
-// Stand-in for the eyedropper until LoadPickerCursor() (ui/PickerCursor.hpp) is in: switch here.
-QCursor PickCursor() { return QCursor(Qt::CrossCursor); }
-
-} // namespace
-
 void TFrmMain::SetScreenCapture(std::unique_ptr<ScreenCapture> capture) {
     Capture = std::move(capture);
 }
@@ -528,7 +521,8 @@ void TFrmMain::BtnPickClick(QObject*) {
     const QPoint start = PickForm->PixelUnderCursor();
     PickX = start.x();
     PickY = start.y();
-    PickForm->setCursor(PickCursor());
+    // A fresh cursor each sniff; the last one goes with the last pick window.
+    PickForm->setCursor(LoadPickerCursor());
     connect(PickForm, &TPickForm::OnMouseMove, this, &TFrmMain::ImgPickMouseMove);
     connect(PickForm, &TPickForm::OnMouseUp, this, &TFrmMain::ImgPickMouseUp);
     PickForm->exec();

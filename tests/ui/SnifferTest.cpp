@@ -12,8 +12,10 @@
 #include "ui/TTrackBar.hpp"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -38,6 +40,8 @@ QString DecCode(QRgb rgb) {
 class SnifferTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void coversThePrimaryWithOneSnapshot();
@@ -55,12 +59,23 @@ private:
     void Sniff(const std::function<void(TPickForm&)>& during);
     void Pick(TPickForm& form, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
 
+    // The window reads and writes its settings file in the working folder: a scratch one.
+    QTemporaryDir workDir_;
+    QString previousDir_;
     std::unique_ptr<TFrmMain> frm_;
     FakeCapture* capture_ = nullptr;
     QStringList reports_;
     QTimer boxCloser_;
     bool leftOpen_ = false;
 };
+
+void SnifferTest::initTestCase() {
+    QVERIFY(workDir_.isValid());
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(workDir_.path());
+}
+
+void SnifferTest::cleanupTestCase() { QDir::setCurrent(previousDir_); }
 
 void SnifferTest::init() {
     frm_ = std::make_unique<TFrmMain>();
@@ -115,6 +130,9 @@ void SnifferTest::coversThePrimaryWithOneSnapshot() {
         QCOMPARE(form.windowHandle()->screen(), primary);
         QVERIFY(form.isModal());
         QCOMPARE(QApplication::activeModalWidget(), &form);
+        // The eyedropper from the embedded cursor file, its hotspot at the tip.
+        QCOMPARE(form.cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(form.cursor().hotSpot(), QPoint(1, 30));
         QCOMPARE(frm_->ScreenPixels->Size(), DeviceSize(*primary));
         // The window, the pixel reads and the capture's own image: one buffer.
         QCOMPARE(frm_->ScreenPixels->Image().constBits(), capture_->image.constBits());
