@@ -8,7 +8,7 @@ packages=(
   libexpat1-dev
   libgtest-dev
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
-  xvfb xdotool x11-utils libx11-dev libxtst-dev libxinerama-dev
+  xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev  # the packaging tests: validators, cpack's dpkg-shlibdeps
 )

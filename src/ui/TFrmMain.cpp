@@ -6,23 +6,28 @@
 #include "ui/DropRouter.hpp"
 #include "ui/FailureReport.hpp"
 #include "ui/PickerCursor.hpp"
+#include "ui/PickGeometry.hpp"
+#include "ui/QtScreenCapture.hpp"
 #include "ui/QtText.hpp"
 #include "ui/TColorDialog.hpp"
 #include "ui/TEdit.hpp"
 #include "ui/TLabel.hpp"
 #include "ui/TPanel.hpp"
+#include "ui/TPickForm.hpp"
 #include "ui/TShape.hpp"
 #include "ui/TSpinEdit.hpp"
 #include "ui/TTrackBar.hpp"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QUrl>
 
 namespace lumidrop {
@@ -515,6 +520,59 @@ void TFrmMain::LblSiteClick(QObject*) {
     QDesktopServices::openUrl(QUrl(SiteUrl));
 }
 
-void TFrmMain::BtnPickClick(QObject*) {}
+// ---- Sniffer ------------------------------------------------------------------------------
+
+void TFrmMain::SetScreenCapture(std::unique_ptr<ScreenCapture> capture) {
+    Capture = std::move(capture);
+}
+
+void TFrmMain::BtnPickClick(QObject*) {
+    if (!Capture)
+        Capture = std::make_unique<QtScreenCapture>();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    // Taken before the pick window exists, so it shows the desktop as it was at the click. A
+    // failure here shows no window and changes nothing.
+    ScreenPixels.emplace(Capture->Grab(*screen));
+    // However the sniff ends, and only once the modal wait has returned: pointer events queued
+    // behind the pick still read the snapshot.
+    const auto cleanUp = qScopeGuard([this] {
+        delete PickForm;
+        PickForm = nullptr;
+        ScreenPixels.reset();
+    });
+    PickForm = new TPickForm(this, *ScreenPixels, screen);
+    const QPoint start = PickForm->PixelUnderCursor();
+    PickX = start.x();
+    PickY = start.y();
+    // A fresh cursor each sniff; the last one goes with the last pick window.
+    PickForm->setCursor(LoadPickerCursor());
+    connect(PickForm, &TPickForm::OnMouseMove, this, &TFrmMain::ImgPickMouseMove);
+    connect(PickForm, &TPickForm::OnMouseUp, this, &TFrmMain::ImgPickMouseUp);
+    PickForm->exec();
+}
+
+// Off the snapshot (the pointer dragged onto another screen) there is nothing to show.
+void TFrmMain::ImgPickMouseMove(QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
+    PickX = x;
+    PickY = y;
+    if (!ScreenPixels->Contains(PickX, PickY)) {
+        PickForm->HidePreview();
+        return;
+    }
+    PickForm->ShowPreview(QPoint(PickX, PickY), ScreenPixels->Pixel(PickX, PickY));
+}
+
+// Any button picks, at the last move's pixel; off the snapshot nothing is picked and the sniff
+// goes on.
+void TFrmMain::ImgPickMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t,
+                              std::int32_t) {
+    if (!ScreenPixels->Contains(PickX, PickY))
+        return;
+    PanelColor->SetColor(ScreenPixels->Pixel(PickX, PickY));
+    RefreshFromPanel();
+    TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
+    TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
+    PickForm->close();
+}
 
 } // namespace lumidrop

@@ -3,12 +3,15 @@
 #include "colour/Colour.hpp"
 #include "settings/TXMLPropStorage.hpp"
 #include "ui/DragEvents.hpp"
+#include "ui/Snapshot.hpp"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,9 +22,11 @@ class QPushButton;
 
 namespace lumidrop {
 
+class ScreenCapture;
 class TColorDialog;
 class TEdit;
 class TLabel;
+class TPickForm;
 class TPanel;
 class TShape;
 class TSpinEdit;
@@ -111,6 +116,20 @@ public:
     void BtnPickClick(QObject* sender);
     void LblSiteClick(QObject* sender);
 
+    // Sniffer: the pick window's handlers, in snapshot pixels.
+    void ImgPickMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x,
+                          std::int32_t y);
+    void ImgPickMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                        std::int32_t x, std::int32_t y);
+    // Replaces the Qt screen capture (tests hand in known images).
+    void SetScreenCapture(std::unique_ptr<ScreenCapture> capture);
+
+    // Exist only while a sniff runs: the pick window and the one snapshot it shows.
+    TPickForm* PickForm = nullptr;
+    std::optional<Snapshot> ScreenPixels;
+    std::int32_t PickX = 0;
+    std::int32_t PickY = 0;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -129,6 +148,7 @@ private:
     // what the file holds for a key that was neither loaded nor changed.
     std::set<std::string> loadedKeys_;
     KeyValues valuesAfterStartup_;
+    std::unique_ptr<ScreenCapture> Capture;
 };
 
 // The single main window, set before its construction runs.

@@ -4,6 +4,9 @@
 //   xprobe rect X Y W H         prints the colour if the whole rectangle is one colour, else "mixed"
 //   xprobe close WINDOW         sends WM_DELETE_WINDOW, as a close box does
 //   xprobe geometry WINDOW      prints "X Y W H" of the window's client area on the root
+//   xprobe pattern              gives the root window a background in which every pixel has a
+//                               colour of its own (see PatternColour), so a pick that is one
+//                               pixel off shows
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -28,8 +31,42 @@ unsigned long ToRgb(XImage* image, int x, int y) {
            channel(image->blue_mask);
 }
 
+// Red is the column's low byte, green the row's, blue their high nibbles: unique below 4096.
+unsigned long PatternColour(unsigned x, unsigned y) {
+    return (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x >> 8) & 0x0F) << 4 | ((y >> 8) & 0x0F);
+}
+
+int PaintPattern(Display* display, Window root) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    const auto width = static_cast<unsigned>(attributes.width);
+    const auto height = static_cast<unsigned>(attributes.height);
+    Visual* visual = attributes.visual;
+    if (attributes.depth != 24 || visual->red_mask != 0xFF0000 || visual->blue_mask != 0xFF) {
+        std::fprintf(stderr, "xprobe: pattern needs a 24-bit RGB root visual\n");
+        return 1;
+    }
+    auto* data = static_cast<char*>(std::malloc(std::size_t{width} * height * 4));
+    XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, data, width, height, 32, 0);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            XPutPixel(image, static_cast<int>(x), static_cast<int>(y), PatternColour(x, y));
+    const Pixmap pixmap = XCreatePixmap(display, root, width, height, 24);
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
+    // The window keeps the pixmap as its background after this client is gone.
+    XSetWindowBackgroundPixmap(display, root, pixmap);
+    XClearWindow(display, root);
+    XFreeGC(display, gc);
+    XFreePixmap(display, pixmap);
+    XDestroyImage(image);
+    XSync(display, False);
+    return 0;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: xprobe pixel X Y | rect X Y W H | close WINDOW | geometry WINDOW\n");
+    std::fprintf(stderr, "usage: xprobe pixel X Y | rect X Y W H | close WINDOW | geometry WINDOW"
+                         " | pattern\n");
     return 2;
 }
 
@@ -90,6 +127,8 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
         }
+    } else if (command == "pattern" && argc == 2) {
+        result = PaintPattern(display, root);
     } else {
         result = Usage();
     }

@@ -1,0 +1,115 @@
+#include "ui/TPickForm.hpp"
+
+#include "ui/PickGeometry.hpp"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+
+namespace lumidrop {
+
+TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      snapshot_(std::move(snapshot)) {
+    setObjectName(QStringLiteral("PickForm"));
+    // Every pixel comes from the snapshot: no background fill before each paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setScreen(screen);
+    setGeometry(screen->geometry());
+}
+
+QPoint TPickForm::PixelAt(QPointF position) const {
+    return SnapshotPixel(position, QPointF(0, 0), snapshot_.DevicePixelRatio());
+}
+
+QPoint TPickForm::PixelUnderCursor() const {
+    return SnapshotPixel(QCursor::pos(), geometry().topLeft(), snapshot_.DevicePixelRatio());
+}
+
+QRect TPickForm::Cover(QRect frame) const {
+    return LogicalCover(frame, snapshot_.DevicePixelRatio());
+}
+
+void TPickForm::ShowPreview(QPoint pixel, TColor colour) {
+    const QRect frame = PreviewFrame(pixel, snapshot_.Size());
+    QRegion dirty(Cover(frame));
+    if (!frame_.isEmpty())
+        dirty += Cover(frame_);
+    frame_ = frame;
+    preview_ = ComposePreview(frame, colour);
+    update(dirty);
+}
+
+void TPickForm::HidePreview() {
+    if (frame_.isEmpty())
+        return;
+    update(Cover(frame_));
+    frame_ = QRect();
+    preview_ = QImage();
+}
+
+// The square as it appears: the snapshot under a one-pixel dotted outline that inverts every
+// other pixel (a checkerboard anchored at the screen's first pixel, like a focus rectangle),
+// and the fill inside it.
+QImage TPickForm::ComposePreview(QRect frame, TColor colour) const {
+    QImage square = snapshot_.Image().copy(frame).convertToFormat(QImage::Format_RGB32);
+    // Composed in device pixels; the ratio goes on once it is done.
+    square.setDevicePixelRatio(1);
+    const int w = square.width();
+    const int h = square.height();
+    auto invert = [&](int x, int y) {
+        if (((frame.x() + x + frame.y() + y) & 1) == 0) {
+            auto* line = reinterpret_cast<QRgb*>(square.scanLine(y));
+            line[x] ^= 0x00FFFFFFu;
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        invert(x, 0);
+        invert(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        invert(0, y);
+        invert(w - 1, y);
+    }
+    QPainter painter(&square);
+    painter.fillRect(PreviewFill(QRect(QPoint(0, 0), square.size())),
+                     QColor(Red(colour), Green(colour), Blue(colour)));
+    painter.end();
+    square.setDevicePixelRatio(snapshot_.DevicePixelRatio());
+    return square;
+}
+
+void TPickForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Both images carry the snapshot's ratio, so each of their pixels lands on one device pixel.
+    painter.drawImage(QPointF(0, 0), snapshot_.Image());
+    if (!frame_.isEmpty()) {
+        const qreal ratio = snapshot_.DevicePixelRatio();
+        painter.drawImage(QPointF(frame_.x() / ratio, frame_.y() / ratio), preview_);
+    }
+}
+
+// Qt rounds a widget event's position() and globalPosition() to whole logical pixels, a device
+// pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
+void TPickForm::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pixel = PixelAt(event->scenePosition());
+    emit OnMouseMove(this, event->modifiers(), pixel.x(), pixel.y());
+}
+
+void TPickForm::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pixel = PixelAt(event->scenePosition());
+    emit OnMouseUp(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
+}
+
+// A sniff ends by a pick or a close request only: Escape must not reject the dialog.
+void TPickForm::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+} // namespace lumidrop

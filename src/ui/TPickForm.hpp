@@ -1,0 +1,58 @@
+#pragma once
+
+#include "colour/Colour.hpp"
+#include "ui/Snapshot.hpp"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+class QScreen;
+
+namespace lumidrop {
+
+// The sniff window: frameless and above all normal windows, exactly over one screen, showing
+// the snapshot pixel for pixel with the preview square beside the pointer. Pointer events
+// report snapshot pixels, so their coordinates index the snapshot directly.
+class TPickForm : public QDialog {
+    Q_OBJECT
+public:
+    TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen);
+
+    const Snapshot& Pixels() const { return snapshot_; }
+
+    // The snapshot pixel under a pointer at a position in the window; may lie outside.
+    QPoint PixelAt(QPointF position) const;
+    // The snapshot pixel under the pointer as the platform reports it now.
+    QPoint PixelUnderCursor() const;
+
+    // Moves the preview square next to `pixel` and fills it with `colour`.
+    void ShowPreview(QPoint pixel, TColor colour);
+    void HidePreview();
+    // The current square's frame in snapshot pixels; empty while none is shown.
+    QRect PreviewFrameRect() const { return frame_; }
+
+signals:
+    void OnMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x, std::int32_t y);
+    void OnMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                   std::int32_t x, std::int32_t y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QImage ComposePreview(QRect frame, TColor colour) const;
+    QRect Cover(QRect frame) const;
+
+    Snapshot snapshot_;
+    // The square on screen: its frame and its pixels (outline and fill over the snapshot).
+    QRect frame_;
+    QImage preview_;
+};
+
+} // namespace lumidrop

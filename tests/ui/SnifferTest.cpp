@@ -1,0 +1,308 @@
+// A sniff from the main window: the Sniff button clicked, the pick window driven with pointer
+// events, and the picked colour in every control. Runs at each desktop scale, with the primary
+// screen right of another one; the capture hands out an image whose every pixel differs.
+#include "SniffFixtures.hpp"
+
+#include "ui/LumidropApplication.hpp"
+#include "ui/TEdit.hpp"
+#include "ui/TFrmMain.hpp"
+#include "ui/TPanel.hpp"
+#include "ui/TPickForm.hpp"
+#include "ui/TSpinEdit.hpp"
+#include "ui/TTrackBar.hpp"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using lumidrop::TFrmMain;
+using lumidrop::TPickForm;
+using namespace sniff_fixtures;
+
+namespace {
+
+QString WebCode(QRgb rgb) {
+    return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString DecCode(QRgb rgb) {
+    return QString::number(rgb & 0xFFFFFF);
+}
+
+} // namespace
+
+class SnifferTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void coversThePrimaryWithOneSnapshot();
+    void anyButtonPicks_data();
+    void anyButtonPicks();
+    void pickSetsEveryControl();
+    void releaseWithoutMovePicksThePixelUnderThePointer();
+    void closeRequestChangesNothing();
+    void keysDoNothing();
+    void dragOffThePrimaryPicksNothing();
+    void captureFailureIsReportedAndShowsNoWindow();
+
+private:
+    // Clicks Sniff and runs `during` inside the sniff; returns when the sniff has ended.
+    void Sniff(const std::function<void(TPickForm&)>& during);
+    void Pick(TPickForm& form, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
+
+    // The window reads and writes its settings file in the working folder: a scratch one.
+    QTemporaryDir workDir_;
+    QString previousDir_;
+    std::unique_ptr<TFrmMain> frm_;
+    FakeCapture* capture_ = nullptr;
+    QStringList reports_;
+    QTimer boxCloser_;
+    bool leftOpen_ = false;
+};
+
+void SnifferTest::initTestCase() {
+    QVERIFY(workDir_.isValid());
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(workDir_.path());
+}
+
+void SnifferTest::cleanupTestCase() { QDir::setCurrent(previousDir_); }
+
+void SnifferTest::init() {
+    frm_ = std::make_unique<TFrmMain>();
+    auto capture = std::make_unique<FakeCapture>();
+    capture_ = capture.get();
+    frm_->SetScreenCapture(std::move(capture));
+    frm_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
+    // Any failure report is answered with OK and kept, so a stray one fails the test, not hangs.
+    reports_.clear();
+    connect(&boxCloser_, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            reports_ << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    boxCloser_.start(20);
+    leftOpen_ = false;
+}
+
+void SnifferTest::cleanup() {
+    boxCloser_.stop();
+    boxCloser_.disconnect();
+    frm_.reset();
+}
+
+void SnifferTest::Sniff(const std::function<void(TPickForm&)>& during) {
+    QTimer::singleShot(0, this, [this, during] {
+        TPickForm* form = frm_->PickForm;
+        if (form == nullptr)
+            return;
+        if (QTest::qWaitForWindowExposed(form))
+            during(*form);
+        if (frm_->PickForm != nullptr && frm_->PickForm->isVisible()) {
+            leftOpen_ = true;
+            frm_->PickForm->reject();
+        }
+    });
+    QTest::mouseClick(frm_->BtnPick, Qt::LeftButton);
+}
+
+void SnifferTest::Pick(TPickForm& form, QPoint pixel, Qt::MouseButton button) {
+    SendPointer(&form, QEvent::MouseMove, pixel);
+    SendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
+    SendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
+}
+
+void SnifferTest::coversThePrimaryWithOneSnapshot() {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    Sniff([&](TPickForm& form) {
+        QCOMPARE(form.geometry(), primary->geometry());
+        QCOMPARE(form.windowHandle()->screen(), primary);
+        QVERIFY(form.isModal());
+        QCOMPARE(QApplication::activeModalWidget(), &form);
+        // The eyedropper from the embedded cursor file, its hotspot at the tip.
+        QCOMPARE(form.cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(form.cursor().hotSpot(), QPoint(1, 30));
+        QCOMPARE(frm_->ScreenPixels->Size(), DeviceSize(*primary));
+        // The window, the pixel reads and the capture's own image: one buffer.
+        QCOMPARE(frm_->ScreenPixels->Image().constBits(), capture_->image.constBits());
+        QCOMPARE(form.Pixels().Image().constBits(), capture_->image.constBits());
+        Pick(form, QPoint(10, 10));
+        QCOMPARE(form.Pixels().Image().constBits(), capture_->image.constBits());
+    });
+    QVERIFY(!leftOpen_);
+    QCOMPARE(frm_->PickForm, nullptr);
+    QVERIFY(!frm_->ScreenPixels);
+    QVERIFY(capture_->image.isDetached());
+    Sniff([&](TPickForm& form) { form.reject(); });
+    QCOMPARE(capture_->grabs, 2);
+    QVERIFY(reports_.isEmpty());
+}
+
+void SnifferTest::anyButtonPicks_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("pixel");
+    const QSize size = DeviceSize(*QGuiApplication::primaryScreen());
+    const QPoint last(size.width() - 1, size.height() - 1);
+    QTest::newRow("left, first pixel") << Qt::LeftButton << QPoint(0, 0);
+    QTest::newRow("right, last pixel") << Qt::RightButton << last;
+    QTest::newRow("middle, top-right pixel") << Qt::MiddleButton << QPoint(last.x(), 0);
+    QTest::newRow("left, bottom-left pixel") << Qt::LeftButton << QPoint(0, last.y());
+    QTest::newRow("right, odd pixel in the middle") << Qt::RightButton << QPoint(1001, 333);
+    QTest::newRow("middle, next to it") << Qt::MiddleButton << QPoint(1002, 334);
+}
+
+void SnifferTest::anyButtonPicks() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, pixel);
+    frm_->TxtWeb->setText(QStringLiteral("#ABCDEF"));
+    Sniff([&](TPickForm& form) {
+        SendPointer(&form, QEvent::MouseMove, pixel);
+        QVERIFY(!form.PreviewFrameRect().isEmpty());
+        SendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
+        QVERIFY(form.isVisible());
+        SendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
+    });
+    QVERIFY(!leftOpen_);
+    const QRgb expected = PatternColour(pixel.x(), pixel.y());
+    QCOMPARE(frm_->TxtWeb->text(), WebCode(expected));
+    QCOMPARE(frm_->TxtDec->text(), DecCode(expected));
+    QVERIFY(reports_.isEmpty());
+}
+
+// Pixel (255, 0) of the pattern is pure red.
+void SnifferTest::pickSetsEveryControl() {
+    frm_->LastDecText = QStringLiteral("4242");
+    Sniff([&](TPickForm& form) { Pick(form, QPoint(255, 0)); });
+    QCOMPARE(frm_->PanelColor->Color(), 0x0000FFu);
+    QCOMPARE(frm_->CurRed, 255);
+    QCOMPARE(frm_->CurGreen, 0);
+    QCOMPARE(frm_->CurBlue, 0);
+    QCOMPARE(frm_->SpinRed->Value(), 255);
+    QCOMPARE(frm_->SpinGreen->Value(), 0);
+    QCOMPARE(frm_->SpinBlue->Value(), 0);
+    QCOMPARE(frm_->TrackRed->Position(), 255);
+    QCOMPARE(frm_->TrackGreen->Position(), 0);
+    QCOMPARE(frm_->TrackBlue->Position(), 0);
+    QCOMPARE(frm_->TxtDec->text(), QStringLiteral("16711680"));
+    QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#FF0000"));
+    QCOMPARE(frm_->LastDecText, QStringLiteral("4242"));
+}
+
+// The release's own position plays no part: without a move the pick is where the pointer was
+// when the sniff began.
+void SnifferTest::releaseWithoutMovePicksThePixelUnderThePointer() {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const qreal ratio = primary->devicePixelRatio();
+    QCursor::setPos(primary->geometry().topLeft() + QPoint(400, 200));
+    const QPoint expected(qRound(400 * ratio), qRound(200 * ratio));
+    Sniff([&](TPickForm& form) {
+        QCOMPARE(QPoint(frm_->PickX, frm_->PickY), expected);
+        SendPointer(&form, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    });
+    QVERIFY(!leftOpen_);
+    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(expected.x(), expected.y())));
+}
+
+void SnifferTest::closeRequestChangesNothing() {
+    frm_->TxtWeb->setText(QStringLiteral("#123456"));
+    frm_->TxtDec->setText(QStringLiteral("99"));
+    QPointer<TPickForm> closed;
+    Sniff([&](TPickForm& form) {
+        closed = &form;
+        SendPointer(&form, QEvent::MouseMove, QPoint(300, 300));
+        QCloseEvent request;
+        QCoreApplication::sendEvent(form.windowHandle(), &request);
+    });
+    QVERIFY(!leftOpen_);
+    QVERIFY(closed.isNull());
+    QCOMPARE(frm_->PickForm, nullptr);
+    QVERIFY(!frm_->ScreenPixels);
+    QCOMPARE(frm_->PanelColor->Color(), 0u);
+    QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#123456"));
+    QCOMPARE(frm_->TxtDec->text(), QStringLiteral("99"));
+    QCOMPARE(frm_->SpinRed->Value(), 0);
+}
+
+void SnifferTest::keysDoNothing() {
+    Sniff([&](TPickForm& form) {
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_F4})
+            QTest::keyClick(&form, key);
+        QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(form.isVisible());
+        Pick(form, QPoint(20, 30));
+    });
+    QVERIFY(!leftOpen_);
+    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(20, 30)));
+}
+
+// A drag onto the screen on the left: the pointer lies outside the snapshot, so there is no
+// square, a release picks nothing, and nothing is reported; back on the primary all works.
+void SnifferTest::dragOffThePrimaryPicksNothing() {
+    Sniff([&](TPickForm& form) {
+        SendPointer(&form, QEvent::MouseMove, QPoint(100, 100));
+        SendPointer(&form, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton,
+                    Qt::LeftButton);
+        SendPointer(&form, QEvent::MouseMove, QPoint(-30, 100), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(frm_->PickX, -30);
+        QVERIFY(form.PreviewFrameRect().isEmpty());
+        const QSize size = form.Pixels().Size();
+        SendPointer(&form, QEvent::MouseMove, QPoint(size.width() + 4, size.height() + 9),
+                    Qt::NoButton, Qt::LeftButton);
+        SendPointer(&form, QEvent::MouseButtonRelease, QPoint(size.width() + 4, size.height() + 9),
+                    Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+        QVERIFY(form.isVisible());
+        QCOMPARE(frm_->PanelColor->Color(), 0u);
+        Pick(form, QPoint(500, 400));
+    });
+    QVERIFY(!leftOpen_);
+    QVERIFY2(reports_.isEmpty(), qPrintable(reports_.join(QLatin1Char('\n'))));
+    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(500, 400)));
+}
+
+void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
+    capture_->failure = "Failed to get raw image from device";
+    frm_->TxtWeb->setText(QStringLiteral("#00FF00"));
+    bool pickWindowSeen = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            pickWindowSeen = pickWindowSeen || qobject_cast<TPickForm*>(w) != nullptr;
+    });
+    watcher.start(5);
+    QTest::mouseClick(frm_->BtnPick, Qt::LeftButton);
+    watcher.stop();
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY2(reports_[0].contains(QStringLiteral("Failed to get raw image from device")),
+             qPrintable(reports_[0]));
+    QVERIFY(!pickWindowSeen);
+    QCOMPARE(frm_->PickForm, nullptr);
+    QVERIFY(!frm_->ScreenPixels);
+    QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#00FF00"));
+    QCOMPARE(frm_->PanelColor->Color(), 0u);
+    // The next click tries again.
+    capture_->failure.reset();
+    Sniff([&](TPickForm& form) { Pick(form, QPoint(7, 8)); });
+    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(7, 8)));
+}
+
+int main(int argc, char** argv) {
+    // The program's own application: its notify() hands escaping failures to the report.
+    lumidrop::LumidropApplication app(argc, argv);
+    SnifferTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SnifferTest.moc"
