@@ -491,7 +491,7 @@ void TFrmMain::PanelColorDragDrop(QObject*, QObject* source, int, int) {
     TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
 }
 
-// ---- Colour chooser, link and sniffer: filled in by their own work ------------------------
+// ---- Colour chooser and link ----------------------------------------------------------------
 
 void TFrmMain::BtnChooseColorClick(QObject*) {
     ColorDialog1->Color = PanelColor->Color();
