@@ -91,18 +91,23 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, std::atoi(argv[1]));
     std::vector<double> medians;
     std::vector<std::string> names;
-    for (int p = 2; p < argc; ++p) {
-        OneRun(display, argv[p]); // warm the file cache
-        std::vector<double> times;
-        for (int r = 0; r < runs; ++r)
-            times.push_back(OneRun(display, argv[p]));
-        std::sort(times.begin(), times.end());
-        medians.push_back(times[times.size() / 2]);
-        std::string name = argv[p];
+    // Runs alternate between the programs, so that a busy moment of the machine falls on all.
+    const int programs = argc - 2;
+    std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
+    for (int p = 0; p < programs; ++p)
+        OneRun(display, argv[p + 2]); // warm the file cache
+    for (int r = 0; r < runs; ++r)
+        for (int p = 0; p < programs; ++p)
+            times[static_cast<std::size_t>(p)].push_back(OneRun(display, argv[p + 2]));
+    for (int p = 0; p < programs; ++p) {
+        auto& t = times[static_cast<std::size_t>(p)];
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+        std::string name = argv[p + 2];
         name = name.substr(name.find_last_of('/') + 1);
         names.push_back(name);
         std::printf("%-24s median %8.1f ms  (min %.1f, max %.1f, %d runs)\n", name.c_str(),
-                    medians.back(), times.front(), times.back(), runs);
+                    medians.back(), t.front(), t.back(), runs);
     }
     if (medians.size() >= 2)
         std::printf("ratio %s / %s: %.3f\n", names[0].c_str(), names[1].c_str(),
