@@ -1,6 +1,8 @@
 #pragma once
 
-// Shared by the sniff benchmarks: clocks, medians, memory figures and an X round trip.
+// Shared by the sniff benchmarks: memory figures and an X round trip (clocks in Timing.hpp).
+#include "Timing.hpp"
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -20,19 +22,6 @@
 #include <vector>
 
 namespace bench {
-
-inline double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-inline double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 // Waits until the X server has carried out everything sent so far (the pixels are on screen).
 inline void XRoundTrip() {

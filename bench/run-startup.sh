@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-21}"
 cmake --preset default >/dev/null
-cmake --build --preset default --target lumidrop startup_bench bare_widgets -j "$(nproc)" >/dev/null
+cmake --build --preset default --target lumidrop startup_bench bare_widgets -j 8 >/dev/null
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 mkfifo "$work/fd"
