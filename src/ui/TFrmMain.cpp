@@ -7,6 +7,7 @@
 #include "ui/FailureReport.hpp"
 #include "ui/PickerCursor.hpp"
 #include "ui/PickGeometry.hpp"
+#include "ui/Platform.hpp"
 #include "ui/QtScreenCapture.hpp"
 #include "ui/QtText.hpp"
 #include "ui/TColorDialog.hpp"
@@ -296,10 +297,14 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 void TFrmMain::FormCreate(QObject*) {
     XMLPropStorage1.Restore();
 
-    const std::int32_t left = XMLPropStorage1.ReadInteger("WinPosX", kDefaultPosition);
-    const std::int32_t top = XMLPropStorage1.ReadInteger("WinPosY", kDefaultPosition);
-    FrmMain->PlaceWindow(left, top);
-    loadedKeys_.insert({"WinPosX", "WinPosY"});
+    // Where the window cannot be placed, its position is neither loaded nor ever changed, so
+    // the close keeps what the file holds: a session under X11 finds its place again.
+    if (!OnWayland()) {
+        const std::int32_t left = XMLPropStorage1.ReadInteger("WinPosX", kDefaultPosition);
+        const std::int32_t top = XMLPropStorage1.ReadInteger("WinPosY", kDefaultPosition);
+        FrmMain->PlaceWindow(left, top);
+        loadedKeys_.insert({"WinPosX", "WinPosY"});
+    }
 
     TxtWeb->setText(FromUtf8(XMLPropStorage1.ReadString("Color", kDefaultColor)));
     loadedKeys_.insert("Color");
@@ -339,8 +344,10 @@ void TFrmMain::FormClose(QObject*) {
 
 TFrmMain::KeyValues TFrmMain::StoredKeyValues() const {
     KeyValues values;
-    values.emplace_back("WinPosX", IntToStr(FrmMain->x()));
-    values.emplace_back("WinPosY", IntToStr(FrmMain->y()));
+    // Under Wayland x() and y() are whatever Qt last assumed, not where the window is.
+    const bool placed = !OnWayland();
+    values.emplace_back("WinPosX", placed ? IntToStr(FrmMain->x()) : DefaultOf("WinPosX"));
+    values.emplace_back("WinPosY", placed ? IntToStr(FrmMain->y()) : DefaultOf("WinPosY"));
     values.emplace_back("Color", ToUtf8(TxtWeb->text()));
     for (std::size_t i = 0; i < swatches_.size(); ++i)
         values.emplace_back(kSwatches[i].name, ToUtf8(swatches_[i]->Hint()));
