@@ -5,10 +5,14 @@
 
 namespace lumidrop {
 
-// Wayland lets no client read or set the position of its windows, nor read the screen; Qt
+// Wayland lets no client read or set the position of its windows, nor read the screen. Qt
 // names its Wayland platforms "wayland", "wayland-egl" and so on.
+inline bool IsWaylandPlatform(const QString& platformName) {
+    return platformName.startsWith(QLatin1String("wayland"));
+}
+
 inline bool OnWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return IsWaylandPlatform(QGuiApplication::platformName());
 }
 
 } // namespace lumidrop

@@ -8,7 +8,7 @@
 #include "ui/PickerCursor.hpp"
 #include "ui/PickGeometry.hpp"
 #include "ui/Platform.hpp"
-#include "ui/QtScreenCapture.hpp"
+#include "ui/ScreenCaptureFactory.hpp"
 #include "ui/QtText.hpp"
 #include "ui/TColorDialog.hpp"
 #include "ui/TEdit.hpp"
@@ -535,7 +535,7 @@ void TFrmMain::SetScreenCapture(std::unique_ptr<ScreenCapture> capture) {
 
 void TFrmMain::BtnPickClick(QObject*) {
     if (!Capture)
-        Capture = std::make_unique<QtScreenCapture>();
+        Capture = MakeScreenCapture(QGuiApplication::platformName());
     QScreen* screen = QGuiApplication::primaryScreen();
     // Taken before the pick window exists, so it shows the desktop as it was at the click. A
     // failure here shows no window and changes nothing.

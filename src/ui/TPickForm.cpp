@@ -1,6 +1,7 @@
 #include "ui/TPickForm.hpp"
 
 #include "ui/PickGeometry.hpp"
+#include "ui/Platform.hpp"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -22,6 +23,10 @@ TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
     setMouseTracking(true);
     setScreen(screen);
     setGeometry(screen->geometry());
+    // A Wayland client cannot place a window; full screen puts it over the whole output of
+    // the screen it is on.
+    if (OnWayland())
+        setWindowState(Qt::WindowFullScreen);
 }
 
 QPoint TPickForm::PixelAt(QPointF position) const {

@@ -11,7 +11,7 @@ APP_RECT=
 start_pattern() {
   wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
   wl_wait_for 10 '[ "$(wl_pixel 1 1)" = "$(wl_pattern_colour "$WL_SCALE" "$WL_SCALE")" ]' ||
-    { wl_stack_log; wl_fail "the pattern window did not appear"; }
+    wl_fail "the pattern window did not appear"
 }
 
 app_cwd() { echo "$WL_WORK/cwd"; }
@@ -24,7 +24,7 @@ start_app() {
   app=$(wl_stage "$LUMIDROP")
   wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "$app"
   APP_PID=$WL_PID
-  wl_wait_for 15 '[ -n "$(wl_window_rect "$APP_TITLE")" ]' || { wl_stack_log; wl_fail "the main window did not appear"; }
+  wl_wait_for 15 '[ -n "$(wl_window_rect "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
   APP_RECT=$(wl_window_rect "$APP_TITLE")
   # Mapped is not yet painted: the pattern differs from pixel to pixel, the window's corner does not.
   local x y
@@ -56,8 +56,52 @@ close_app() { wl_run swaymsg "[title=\"$APP_TITLE\"] kill" >/dev/null; }
 
 # wait_app_exit SECONDS: sets APP_EXIT to the exit code.
 wait_app_exit() {
-  wl_wait_for "$1" '! ps -o stat= -p "$APP_PID" | grep -qv "^Z"' ||
-    wl_fail "the program did not end"
+  wl_wait_for "$1" '! ps -o stat= -p "$APP_PID" | grep -qv "^Z"' || {
+    local state="its main window is gone"
+    [ -z "$(wl_window_rect "$APP_TITLE")" ] || state="its main window is still open"
+    wl_run swaymsg -t get_tree | jq -c '.. | objects | select(.pid?) | {name, pid, rect}' >&2 || true
+    wl_fail "the program did not end; $state"
+  }
   APP_EXIT=0
   wait "$APP_PID" || APP_EXIT=$?
+}
+
+# ---- Sniffing ------------------------------------------------------------------------------
+
+# pick_window: prints the sway id of the program's full-screen window, if there is one.
+pick_window() {
+  local id
+  id=$(wl_run swaymsg -t get_tree | jq -r --argjson pid "$APP_PID" \
+    'first(.. | objects | select(.pid? == $pid and .fullscreen_mode? == 1 and .visible?)) | .id' 2>/dev/null)
+  [ -n "$id" ] && [ "$id" != null ] && echo "$id"
+}
+
+wait_pick_window() {
+  wl_wait_for 10 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
+  sleep 0.3
+}
+
+wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
+
+# click_sniff: a real click on Sniff (client 248,8 size 104x35).
+click_sniff() { click_client 300 25; }
+
+# panel_colour: the colour panel's inside (client 248,87 size 104x67, one-pixel border).
+panel_colour() { client_rect_colour 252 91 96 59; }
+
+expect_panel() { # RRGGBB WHAT
+  local want=$1
+  wl_wait_for 5 '[ "$(panel_colour)" = "$want" ]' || wl_fail "$2: panel shows $(panel_colour), expected $want"
+}
+
+# device_rect_colour X Y W H: as wl_rect_colour, for a rectangle of device pixels; only the
+# layout pixels wholly inside it are looked at.
+device_rect_colour() {
+  local s=$WL_SCALE
+  local x0 y0 x1 y1
+  x0=$(awk -v v="$1" -v s="$s" 'BEGIN { r = v / s; printf "%d", (r == int(r)) ? r : int(r) + 1 }')
+  y0=$(awk -v v="$2" -v s="$s" 'BEGIN { r = v / s; printf "%d", (r == int(r)) ? r : int(r) + 1 }')
+  x1=$(awk -v v="$(($1 + $3))" -v s="$s" 'BEGIN { printf "%d", v / s }')
+  y1=$(awk -v v="$(($2 + $4))" -v s="$s" 'BEGIN { printf "%d", v / s }')
+  wl_rect_colour "$x0" "$y0" $((x1 - x0)) $((y1 - y0))
 }

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QFile>
 #include <QImage>
 #include <QTimer>
@@ -36,17 +36,20 @@ int main(int argc, char** argv) {
     const QString token = QStringLiteral("probe%1").arg(QCoreApplication::applicationPid());
     QString sender = bus.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+    const QString path =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
     ResponseSink sink;
     bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"), path,
                 QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), &sink,
                 SLOT(Response(uint, QVariantMap)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
     call << QStringLiteral("wayland:")
-         << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}};
+         << QVariantMap{{QStringLiteral("handle_token"), token},
+                        {QStringLiteral("interactive"), false}};
     const QDBusMessage reply = bus.call(call);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         std::fprintf(stderr, "call failed: %s\n", qPrintable(reply.errorMessage()));

@@ -28,7 +28,11 @@ WL_HEIGHT=1024
 WL_SCALE=1
 WL_AS=()
 
-wl_fail() { echo "FAIL: $*" >&2; exit 1; }
+wl_fail() {
+  echo "FAIL: $*" >&2
+  [ -z "$WL_WORK" ] || wl_stack_log
+  exit 1
+}
 
 wl_wait_for() { # SECONDS COMMAND
   local deadline=$((SECONDS + $1))
@@ -68,7 +72,7 @@ wl_stack_log() { # prints the stack's logs, for a failure
   for log in "$WL_WORK"/log/*.log; do
     [ -s "$log" ] || continue
     echo "---- $(basename "$log")" >&2
-    tail -n 20 "$log" >&2
+    tail -n 15 "$log" >&2
   done
 }
 
@@ -120,7 +124,7 @@ focus_follows_mouse no
 exec sh -c 'echo "\$WAYLAND_DISPLAY \$SWAYSOCK" >"$WL_WORK/sway.tmp" && mv "$WL_WORK/sway.tmp" "$WL_WORK/sway.ready"'
 EOF
   wl_spawn "$WL_WORK/log/sway.log" sway -c "$WL_WORK/sway.conf"
-  wl_wait_for 10 '[ -s "$WL_WORK/sway.ready" ]' || { wl_stack_log; wl_fail "sway did not start"; }
+  wl_wait_for 10 '[ -s "$WL_WORK/sway.ready" ]' || wl_fail "sway did not start"
   local socket swaysock
   read -r socket swaysock <"$WL_WORK/sway.ready"
   export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$socket" SWAYSOCK=$swaysock
@@ -129,17 +133,17 @@ EOF
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
   wl_spawn "$WL_WORK/log/dbus.log" dbus-daemon --session --nofork --nopidfile \
     "--address=$DBUS_SESSION_BUS_ADDRESS"
-  wl_wait_for 10 'wl_bus_has org.freedesktop.DBus' || { wl_stack_log; wl_fail "the session bus did not start"; }
+  wl_wait_for 10 'wl_bus_has org.freedesktop.DBus' || wl_fail "the session bus did not start"
 
   # xdg-desktop-portal-wlr exits at once without PipeWire.
   wl_spawn "$WL_WORK/log/pipewire.log" pipewire
-  wl_wait_for 10 '[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]' || { wl_stack_log; wl_fail "pipewire did not start"; }
+  wl_wait_for 10 '[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]' || wl_fail "pipewire did not start"
   wl_spawn "$WL_WORK/log/portal-wlr.log" "$wlr"
   wl_wait_for 10 'wl_bus_has org.freedesktop.impl.portal.desktop.wlr' ||
-    { wl_stack_log; wl_fail "xdg-desktop-portal-wlr did not start"; }
+    wl_fail "xdg-desktop-portal-wlr did not start"
   wl_spawn "$WL_WORK/log/portal.log" "$xdp"
   wl_wait_for 10 'wl_bus_has org.freedesktop.portal.Desktop' ||
-    { wl_stack_log; wl_fail "xdg-desktop-portal did not start"; }
+    wl_fail "xdg-desktop-portal did not start"
 }
 
 # wl_group_alive PGID: whether a process of the group still runs. Zombies do not count: an

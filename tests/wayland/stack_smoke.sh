@@ -10,9 +10,9 @@ for scale in 1 2; do
   x=300 y=290
   want=$(wl_pattern_colour $((x * scale)) $((y * scale)))
   wl_wait_for 10 '[ "$(wl_pixel $x $y)" = "$want" ]' ||
-    { wl_stack_log; wl_fail "screen shows $(wl_pixel $x $y) at $x,$y, expected $want (scale $scale)"; }
+    wl_fail "screen shows $(wl_pixel $x $y) at $x,$y, expected $want (scale $scale)"
 
-  out=$(wl_run "$(wl_stage "$PORTAL_PROBE")") || { wl_stack_log; wl_fail "Screenshot call: $out"; }
+  out=$(wl_run "$(wl_stage "$PORTAL_PROBE")") || wl_fail "Screenshot call: $out"
   [ "$out" = "response 0 size 800x600" ] || wl_fail "Screenshot call answered '$out' (scale $scale)"
 
   pids=("${WL_PIDS[@]}")

@@ -39,7 +39,8 @@ static void on_global(void* data, struct wl_registry* registry, uint32_t name,
         g->seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
     } else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
         (void)version;
-        g->manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
+        g->manager =
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
     }
 }
 
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
             const int press = strcmp(command, "release") != 0;
             const int release = strcmp(command, "press") != 0;
             if (press) {
-                zwlr_virtual_pointer_v1_button(pointer, now_ms(), button, WL_POINTER_BUTTON_STATE_PRESSED);
+                zwlr_virtual_pointer_v1_button(pointer, now_ms(), button,
+                                               WL_POINTER_BUTTON_STATE_PRESSED);
                 zwlr_virtual_pointer_v1_frame(pointer);
             }
             if (press && release) {
@@ -150,7 +152,8 @@ int main(int argc, char** argv) {
                 sleep_ms(30);
             }
             if (release) {
-                zwlr_virtual_pointer_v1_button(pointer, now_ms(), button, WL_POINTER_BUTTON_STATE_RELEASED);
+                zwlr_virtual_pointer_v1_button(pointer, now_ms(), button,
+                                               WL_POINTER_BUTTON_STATE_RELEASED);
                 zwlr_virtual_pointer_v1_frame(pointer);
             }
         } else if (strcmp(command, "wait") == 0) {

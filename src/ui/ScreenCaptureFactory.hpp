@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/ScreenCapture.hpp"
+
+#include <QString>
+
+#include <memory>
+
+namespace lumidrop {
+
+// The capture that works on the platform Qt names: the desktop portal under Wayland, where
+// Qt's grabWindow gives nothing, Qt's own capture everywhere else.
+std::unique_ptr<ScreenCapture> MakeScreenCapture(const QString& platformName);
+
+} // namespace lumidrop

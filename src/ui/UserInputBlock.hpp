@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+namespace lumidrop {
+
+// While it exists, no user input and no close request reaches any window of the application:
+// they are dropped, not kept for later. A modal window gives the same to the windows it blocks;
+// this serves a wait that has no window to show yet.
+class UserInputBlock : public QObject {
+public:
+    UserInputBlock();
+    ~UserInputBlock() override;
+    UserInputBlock(const UserInputBlock&) = delete;
+    UserInputBlock& operator=(const UserInputBlock&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace lumidrop

@@ -1,0 +1,114 @@
+// One screen's part of the portal's picture of the whole desktop, and the pixel a pointer on
+// that screen then names.
+#include "ui/DesktopCrop.hpp"
+#include "ui/PickGeometry.hpp"
+
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+using lumidrop::CropToScreen;
+using lumidrop::ScreenCrop;
+using lumidrop::SnapshotPixel;
+
+namespace {
+
+QRect Bounds(const std::vector<QRect>& screens) {
+    QRect bounds;
+    for (const QRect& screen : screens)
+        bounds |= screen;
+    return bounds;
+}
+
+QSize Scaled(QSize logical, qreal scale) {
+    return {static_cast<int>(std::lround(logical.width() * scale)),
+            static_cast<int>(std::lround(logical.height() * scale))};
+}
+
+} // namespace
+
+class DesktopCropTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cropAndPixels_data();
+    void cropAndPixels();
+    void neighboursShareNoPixel_data();
+    void neighboursShareNoPixel();
+};
+
+void DesktopCropTest::cropAndPixels_data() {
+    QTest::addColumn<QRect>("primary");
+    QTest::addColumn<QRect>("other"); // null: one output
+    QTest::addColumn<qreal>("scale");
+    struct Desk {
+        const char* name;
+        QRect primary;
+        QRect other;
+    };
+    const Desk desks[] = {
+        {"one output", {0, 0, 1280, 1024}, {}},
+        {"primary left", {0, 0, 1280, 720}, {1280, 0, 1280, 1024}},
+        {"primary right and lower", {1920, 200, 1280, 720}, {0, 0, 1920, 1080}},
+        {"other at negative x", {0, 0, 1920, 1080}, {-1280, 0, 1280, 1024}},
+    };
+    for (const qreal scale : {1.0, 1.5, 2.0})
+        for (const Desk& desk : desks)
+            QTest::addRow("%s, scale %g", desk.name, scale) << desk.primary << desk.other << scale;
+}
+
+// The crop is the primary screen scaled, at its place in the desktop, and a pointer anywhere
+// on the primary screen names through the crop the very desktop pixel it names in the picture.
+void DesktopCropTest::cropAndPixels() {
+    QFETCH(QRect, primary);
+    QFETCH(QRect, other);
+    QFETCH(qreal, scale);
+    std::vector<QRect> screens{primary};
+    if (!other.isNull())
+        screens.push_back(other);
+    const QRect desktop = Bounds(screens);
+    const QSize picture = Scaled(desktop.size(), scale);
+
+    const ScreenCrop crop = CropToScreen(picture, desktop, primary);
+
+    QCOMPARE(crop.ratio, scale);
+    const QPoint offset = primary.topLeft() - desktop.topLeft();
+    QCOMPARE(crop.pixels,
+             QRect(QPoint(std::lround(offset.x() * scale), std::lround(offset.y() * scale)),
+                   Scaled(primary.size(), scale)));
+    const QPointF samples[] = {{0, 0},         {0.4, 0.7}, {1, 1},           {100.25, 50.5},
+                               {639.9, 359.9}, {640, 360}, {1279.99, 719.99}};
+    for (const QPointF local : samples) {
+        const QPoint viaCrop =
+            crop.pixels.topLeft() + SnapshotPixel(local, QPointF(0, 0), crop.ratio);
+        const QPoint inPicture =
+            SnapshotPixel(QPointF(primary.topLeft()) + local, desktop.topLeft(), scale);
+        QCOMPARE(viaCrop, inPicture);
+        QVERIFY(crop.pixels.contains(viaCrop));
+    }
+}
+
+void DesktopCropTest::neighboursShareNoPixel_data() {
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : {1.25, 1.5, 1.75})
+        QTest::addRow("scale %g", scale) << scale;
+}
+
+// At a fractional scale a screen's edge can fall inside a picture pixel; each such pixel must
+// go to exactly one of the two screens.
+void DesktopCropTest::neighboursShareNoPixel() {
+    QFETCH(qreal, scale);
+    const QRect left(0, 0, 1365, 767);
+    const QRect right(1365, 0, 1365, 767);
+    const QRect desktop = left | right;
+    const QSize picture = Scaled(desktop.size(), scale);
+    const QRect a = CropToScreen(picture, desktop, left).pixels;
+    const QRect b = CropToScreen(picture, desktop, right).pixels;
+    QCOMPARE(a.left(), 0);
+    QCOMPARE(a.right() + 1, b.left());
+    QCOMPARE(b.right(), picture.width() - 1);
+    QCOMPARE(a.bottom(), picture.height() - 1);
+}
+
+QTEST_APPLESS_MAIN(DesktopCropTest)
+#include "DesktopCropTest.moc"
