@@ -1,0 +1,1158 @@
+// A long random run over every control of the main window: the editor's sliders, spin boxes
+// and code fields, presses on the swatches and the panel, drops between them, sniffs on a known
+// snapshot, the colour chooser, the link, moving the window, and closing it to open a new one
+// on the settings file it wrote. After every action the window's promises are checked.
+//
+// LUMIDROP_SOAK_SEED replays a run, LUMIDROP_SOAK_ACTIONS sets how many actions it takes
+// (1500 unless LUMIDROP_SOAK_SECONDS is set), LUMIDROP_SOAK_SECONDS runs it for that long
+// (scripts/soak.sh).
+#include "SniffFixtures.hpp"
+
+#include "colour/ColourCodes.hpp"
+#include "colour/TextPrimitives.hpp"
+#include "ui/ColourDrag.hpp"
+#include "ui/DropRouter.hpp"
+#include "ui/FailureReport.hpp"
+#include "ui/LumidropApplication.hpp"
+#include "ui/QtText.hpp"
+#include "ui/TEdit.hpp"
+#include "ui/TFrmMain.hpp"
+#include "ui/TLabel.hpp"
+#include "ui/TPanel.hpp"
+#include "ui/TPickForm.hpp"
+#include "ui/TShape.hpp"
+#include "ui/TSpinEdit.hpp"
+#include "ui/TTrackBar.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <array>
+#include <climits>
+#include <deque>
+#include <functional>
+#include <memory>
+
+using namespace lumidrop;
+using namespace sniff_fixtures;
+
+namespace {
+
+constexpr int kShortRunActions = 2000;
+
+// What the swatches hold on a first run, Color1 first.
+const char* const kSwatchDefaults[10] = {"#00FF00", "#FFFF00", "#FF6600", "#FF0000", "#800080",
+                                         "#0000FF", "#00FFFF", "#800000", "#FFFFFF", "#000000"};
+
+const char* const kCaptureFailures[] = {
+    "Failed to get raw image from device", "Failed to create handles",
+    "Failed to get raw image description from bitmap", "Failed to get raw image from bitmap"};
+
+QString Web(TColor c) {
+    return FromUtf8(TColorToWeb(c));
+}
+QString Dec(TColor c) {
+    return FromUtf8(TColorToDec(c));
+}
+
+TColor SnapshotColour(QPoint pixel) {
+    const QRgb rgb = PatternColour(pixel.x(), pixel.y());
+    return RGBToColor(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)),
+                      static_cast<unsigned>(qBlue(rgb)));
+}
+
+// The preview square's frame for the pointer on `pixel`: 10 pixels beside it, on the far side
+// from the middle of each axis on.
+QRect ExpectedFrame(QPoint pixel, QSize screen) {
+    const auto start = [](int at, int extent) { return at >= extent / 2.0 ? at - 60 : at + 10; };
+    return {start(pixel.x(), screen.width()), start(pixel.y(), screen.height()), 50, 50};
+}
+
+// An attribute value as the settings file writes it.
+QByteArray Escaped(const QString& value) {
+    QByteArray out;
+    for (const char c : value.toUtf8()) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#x9;";
+            break;
+        case '\n':
+            out += "&#xA;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Everything of the window that an action may change.
+struct WindowState {
+    TColor panel = 0;
+    QString web;
+    QString dec;
+    QString lastDec;
+    std::array<int, 3> spins{};
+    std::array<int, 3> tracks{};
+    std::array<TColor, 10> colours{};
+    std::array<QString, 10> hints;
+    std::array<TPenStyle, 10> pens{};
+    QPoint pos;
+    bool operator==(const WindowState&) const = default;
+};
+
+QString Describe(const WindowState& s) {
+    QString swatches;
+    for (std::size_t i = 0; i < 10; ++i) {
+        swatches += QLatin1Char(' ') + Web(s.colours[i]) + QLatin1Char('/') + s.hints[i];
+        if (s.pens[i] != TPenStyle::psClear)
+            swatches += QLatin1Char('*');
+    }
+    const auto three = [](const std::array<int, 3>& v) {
+        return QString::number(v[0]) + QLatin1Char(',') + QString::number(v[1]) + QLatin1Char(',') +
+               QString::number(v[2]);
+    };
+    return "panel " + Web(s.panel) + " spins " + three(s.spins) + " tracks " + three(s.tracks) +
+           " dec '" + s.dec + "' web '" + s.web + "' lastDec '" + s.lastDec + "' pos " +
+           QString::number(s.pos.x()) + ',' + QString::number(s.pos.y()) + " swatches" + swatches;
+}
+
+QPushButton* DialogButton(QColorDialog& dialog, QDialogButtonBox::StandardButton which) {
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    return box ? box->button(which) : nullptr;
+}
+
+// The chooser's own "HTML:" field, found through its label.
+QLineEdit* HtmlField(QColorDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("&HTML:"))
+            return qobject_cast<QLineEdit*>(label->buddy());
+    }
+    return nullptr;
+}
+
+// Types each character as its own key; QTest::keyClicks knows ASCII only.
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                                Qt::NoModifier);
+    }
+}
+
+// The process's resident memory, to show a long run does not grow.
+QString ResidentMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return QString::fromLatin1(line.mid(6).simplified()) + QStringLiteral(" resident");
+        }
+    }
+    return QStringLiteral("resident memory unknown");
+}
+
+const char* ButtonName(Qt::MouseButton button) {
+    return button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
+}
+
+enum Action {
+    SliderKey,
+    SliderDrag,
+    SpinType,
+    SpinStep,
+    DecEntry,
+    WebEntry,
+    FocusAway,
+    SwatchPress,
+    PanelPress,
+    Drop,
+    Sniff,
+    Chooser,
+    Link,
+    MoveWindow,
+    Reopen,
+    kActionCount
+};
+
+const char* const kActionNames[kActionCount] = {
+    "slider key", "slider drag", "spin typing",  "spin step",   "decimal entry",
+    "web entry",  "focus away",  "swatch press", "panel press", "drop",
+    "sniff",      "chooser",     "link",         "window move", "close and reopen"};
+
+// How often each action comes, out of their sum.
+constexpr int kWeights[kActionCount] = {8, 8, 8, 6, 9, 9, 3, 10, 2, 20, 6, 4, 1, 2, 2};
+
+} // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+  public slots:
+    // The link's page, caught instead of opening a browser.
+    void OpenUrl(const QUrl& url) { openedUrls_ << url; }
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void randomUserActions();
+
+  private:
+    int Random(int bound) { return static_cast<int>(random_.bounded(bound)); }
+    bool Chance(int percent) { return Random(100) < percent; }
+    TColor RandomColour() { return random_.bounded(0x1000000u); }
+    QPoint RandomPointIn(const QRect& r) {
+        return {r.left() + Random(r.width()), r.top() + Random(r.height())};
+    }
+    QString RandomWebText();
+    QString RandomDecText();
+    QString RandomSpinText();
+    Qt::KeyboardModifiers RandomModifiers();
+
+    void Expect(bool ok, const QString& what) {
+        if (!ok && failure_.isEmpty())
+            failure_ = what;
+    }
+    void ExpectState(const WindowState& expected, const QString& what);
+    void Log(const QString& line);
+
+    WindowState Read() const;
+    TColor Panel() const { return w_->PanelColor->Color(); }
+    void OpenWindow();
+    void CheckInvariants();
+    // Runs `open`, which starts a modal window of type T, and `act` inside it once it shows; a
+    // window that `act` leaves open is closed so that a failure cannot hang the run.
+    template <typename T>
+    void DuringModal(const std::function<void()>& open, const std::function<void(T&)>& act,
+                     const QString& what);
+
+    void Enter(QLineEdit* field, const QString& text, Qt::Key key);
+    void TypeIntoSpin(TSpinEdit* spin, const QString& text);
+
+    void DoSliderKey();
+    void DoSliderDrag();
+    void DoSpinType();
+    void DoSpinStep();
+    void DoDecEntry();
+    void DoWebEntry();
+    void DoFocusAway();
+    void DoSwatchPress();
+    void DoPanelPress();
+    void DoDrop();
+    void DoSniff();
+    void DoCaptureFailure();
+    void DoChooser();
+    void DoLink();
+    void DoMoveWindow();
+    void DoReopen();
+
+    std::array<TTrackBar*, 3> Sliders() const {
+        return {w_->TrackRed, w_->TrackGreen, w_->TrackBlue};
+    }
+    std::array<TSpinEdit*, 3> Spins() const { return {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}; }
+
+    QTemporaryDir workDir_; // the window reads and writes lumidrop.cfg in the working folder
+    QString previousDir_;
+    QTimer boxAnswerer_;
+    QStringList reports_;
+    QList<QUrl> openedUrls_;
+
+    QRandomGenerator random_;
+    std::unique_ptr<TFrmMain> w_;
+    FakeCapture* capture_ = nullptr;
+
+    // What the swatches and the window must show, kept apart from the window.
+    std::array<TColor, 10> colours_{};
+    std::array<QString, 10> hints_;
+    int selected_ = -1;
+    QPoint pos_;
+
+    // Text the user typed into a code field since it was last written; whether the last action
+    // must have left the field showing exactly the code of the panel's colour.
+    QString typedWeb_;
+    QString typedDec_;
+    bool strictWeb_ = false;
+    bool strictDec_ = false;
+
+    QString failure_;
+    int step_ = 0;
+    std::deque<QString> log_;
+    std::array<int, kActionCount> counts_{};
+};
+
+void SoakTest::initTestCase() {
+    QVERIFY(workDir_.isValid());
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(workDir_.path());
+    // Any error box is a failure of the run; it is answered with OK so that the run goes on to
+    // report it instead of hanging.
+    FailureReport::SetExit([this](int code) {
+        Expect(false, QStringLiteral("the program would have ended with exit code %1").arg(code));
+    });
+    boxAnswerer_.setInterval(10);
+    connect(&boxAnswerer_, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            reports_ << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    boxAnswerer_.start();
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "OpenUrl");
+}
+
+void SoakTest::cleanupTestCase() {
+    w_.reset();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    boxAnswerer_.stop();
+    QDir::setCurrent(previousDir_);
+}
+
+QString SoakTest::RandomWebText() {
+    static const QString odd[] = {"#12",           "",     "FF00000", "#12345G", "#", "a&b\"<c",
+                                  "\u00e9#\u00fc", "#ABC", "#ff00ZZ"};
+    switch (Random(6)) {
+    case 0:
+    case 1:
+        return Web(RandomColour());
+    case 2:
+        return Web(RandomColour()).toLower();
+    case 3:
+        return Web(colours_[static_cast<std::size_t>(Random(10))]);
+    default:
+        return odd[Random(static_cast<int>(std::size(odd)))];
+    }
+}
+
+QString SoakTest::RandomDecText() {
+    static const QString odd[] = {"0",        "255", "00255",   "16777215", "16777216",
+                                  "99999999", "",    "-1",      " 5",       "123456789",
+                                  "0000",     "x",   "8388608", "12ab"};
+    switch (Random(5)) {
+    case 0:
+        return QString::number(Random(0x1000000));
+    case 1: // leading zeros: the same number in other digits
+        return QStringLiteral("%1").arg(Random(100000), 8, 10, QLatin1Char('0'));
+    case 2:
+        return w_->LastDecText; // the rule that the same text twice does nothing
+    default:
+        return odd[Random(static_cast<int>(std::size(odd)))];
+    }
+}
+
+QString SoakTest::RandomSpinText() {
+    static const QString odd[] = {"0", "7",  "128", "255", "256",  "300", "",
+                                  "-", "-4", "+9",  "abc", "0042", "1x2", "99999999999"};
+    if (Chance(40))
+        return QString::number(Random(300));
+    return odd[Random(static_cast<int>(std::size(odd)))];
+}
+
+Qt::KeyboardModifiers SoakTest::RandomModifiers() {
+    Qt::KeyboardModifiers modifiers;
+    if (Chance(15))
+        modifiers |= Qt::ShiftModifier;
+    if (Chance(15))
+        modifiers |= Qt::ControlModifier;
+    if (Chance(10))
+        modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
+void SoakTest::ExpectState(const WindowState& expected, const QString& what) {
+    const WindowState actual = Read();
+    if (!(actual == expected))
+        Expect(false,
+               what + "\n  expected " + Describe(expected) + "\n  actual   " + Describe(actual));
+}
+
+void SoakTest::Log(const QString& line) {
+    log_.push_back(QString::number(step_) + ": " + line);
+    if (log_.size() > 30)
+        log_.pop_front();
+}
+
+WindowState SoakTest::Read() const {
+    WindowState s;
+    s.panel = Panel();
+    s.web = w_->TxtWeb->text();
+    s.dec = w_->TxtDec->text();
+    s.lastDec = w_->LastDecText;
+    const auto spins = Spins();
+    const auto sliders = Sliders();
+    for (std::size_t c = 0; c < 3; ++c) {
+        s.spins[c] = spins[c]->Value();
+        s.tracks[c] = sliders[c]->Position();
+    }
+    for (std::size_t i = 0; i < 10; ++i) {
+        s.colours[i] = w_->Swatches()[i]->BrushColor();
+        s.hints[i] = w_->Swatches()[i]->Hint();
+        s.pens[i] = w_->Swatches()[i]->PenStyle();
+    }
+    s.pos = w_->pos();
+    return s;
+}
+
+void SoakTest::OpenWindow() {
+    w_ = std::make_unique<TFrmMain>();
+    auto capture = std::make_unique<FakeCapture>();
+    capture_ = capture.get();
+    w_->SetScreenCapture(std::move(capture));
+    w_->show();
+    Expect(QTest::qWaitForWindowExposed(w_.get()), QStringLiteral("the window never showed"));
+    w_->activateWindow();
+}
+
+// The promises that hold after every action.
+void SoakTest::CheckInvariants() {
+    const WindowState s = Read();
+    const QString state = "\n  state " + Describe(s);
+
+    // The editor: sliders follow the spin boxes, the panel is their colour, and each code field
+    // shows the panel's code unless it holds what the user typed since it was last written.
+    for (std::size_t c = 0; c < 3; ++c)
+        Expect(s.tracks[c] == s.spins[c], "a slider differs from its spin box" + state);
+    Expect(s.panel == MyRGBToColor(s.spins[0], s.spins[1], s.spins[2]),
+           "the panel is not the colour of the spin boxes" + state);
+    const QString web = Web(s.panel);
+    const QString dec = Dec(s.panel);
+    if (strictWeb_) {
+        Expect(s.web == web, "TxtWeb does not show the panel's web code" + state);
+        typedWeb_.clear();
+    } else {
+        Expect(s.web == web || s.web == typedWeb_,
+               "TxtWeb shows neither the panel's code nor the typed '" + typedWeb_ + "'" + state);
+    }
+    if (strictDec_) {
+        Expect(s.dec == dec, "TxtDec does not show the panel's decimal code" + state);
+        typedDec_.clear();
+    } else {
+        Expect(s.dec == dec || s.dec == typedDec_,
+               "TxtDec shows neither the panel's code nor the typed '" + typedDec_ + "'" + state);
+    }
+
+    // The swatches: at most one outlined, the last one pressed; each hint the web code of its
+    // colour; colours and hints as the drops left them.
+    int outlined = 0;
+    for (std::size_t i = 0; i < 10; ++i) {
+        const bool dotted = s.pens[i] == TPenStyle::psDot;
+        outlined += dotted ? 1 : 0;
+        Expect(dotted == (static_cast<int>(i) == selected_) &&
+                   (dotted || s.pens[i] == TPenStyle::psClear),
+               QStringLiteral("Color%1 outline is wrong (pressed last: %2)")
+                       .arg(i + 1)
+                       .arg(selected_ + 1) +
+                   state);
+        Expect(s.hints[i] == Web(s.colours[i]),
+               QStringLiteral("Color%1 hint is not the web code of its colour").arg(i + 1) + state);
+        Expect(s.colours[i] == colours_[i] && s.hints[i] == hints_[i],
+               QStringLiteral("Color%1 is not what the drops left (%2 %3)")
+                       .arg(i + 1)
+                       .arg(Web(colours_[i]), hints_[i]) +
+                   state);
+    }
+    Expect(outlined <= 1, "more than one swatch outlined" + state);
+
+    Expect(s.pos == pos_,
+           QStringLiteral("the window is not at %1,%2").arg(pos_.x()).arg(pos_.y()) + state);
+    Expect(w_->PickForm == nullptr && !w_->ScreenPixels, QStringLiteral("a sniff outlived itself"));
+    Expect(QApplication::activeModalWidget() == nullptr,
+           QStringLiteral("a modal window is still open"));
+    Expect(reports_.isEmpty(), "an error box came up: " + reports_.join(QStringLiteral(" | ")));
+}
+
+template <typename T>
+void SoakTest::DuringModal(const std::function<void()>& open, const std::function<void(T&)>& act,
+                           const QString& what) {
+    QObject pending; // cancels the poll when this returns
+    int tries = 0;
+    bool seen = false;
+    std::function<void()> poll = [&] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window) {
+            if (++tries < 1000)
+                QTimer::singleShot(5, &pending, poll);
+            return;
+        }
+        seen = true;
+        act(*window);
+        if (window->isVisible()) {
+            Expect(false, what + " was left open");
+            window->reject();
+        }
+    };
+    QTimer::singleShot(0, &pending, poll);
+    open();
+    Expect(seen, what + " never opened");
+}
+
+// Replaces a field's text as a person would, then presses and releases `key`; Enter counts
+// whatever the modifiers.
+void SoakTest::Enter(QLineEdit* field, const QString& text, Qt::Key key) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    TypeText(field, text);
+    const bool modified = key == Qt::Key_Return && Chance(20);
+    QTest::keyClick(field, key, modified ? RandomModifiers() : Qt::NoModifier);
+}
+
+void SoakTest::TypeIntoSpin(TSpinEdit* spin, const QString& text) {
+    QLineEdit* edit = spin->findChild<QLineEdit*>();
+    spin->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+}
+
+// ---- The editor -------------------------------------------------------------------------
+
+void SoakTest::DoSliderKey() {
+    static const Qt::Key keys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_PageUp,
+                                   Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End};
+    TTrackBar* slider = Sliders()[static_cast<std::size_t>(Random(3))];
+    const Qt::Key key = keys[Random(6)];
+    Log(slider->objectName() + " key " + QKeySequence(key).toString());
+    const TColor before = Panel();
+    slider->setFocus();
+    QTest::keyClick(slider, key);
+    strictWeb_ = strictDec_ = Panel() != before;
+}
+
+// A thumb drag as QSlider's own mouse handling performs it; its end notifies once more, so the
+// codes are rewritten even when the thumb comes back to where it was.
+void SoakTest::DoSliderDrag() {
+    TTrackBar* slider = Sliders()[static_cast<std::size_t>(Random(3))];
+    const int a = Random(256);
+    const int b = Random(256);
+    Log(slider->objectName() + QStringLiteral(" dragged to %1 then %2").arg(a).arg(b));
+    slider->setSliderDown(true);
+    slider->setSliderPosition(a);
+    slider->setSliderPosition(b);
+    slider->setSliderDown(false);
+    Expect(slider->Position() == b, slider->objectName() + " did not end where it was dragged");
+    strictWeb_ = strictDec_ = true;
+}
+
+void SoakTest::DoSpinType() {
+    TSpinEdit* spin = Spins()[static_cast<std::size_t>(Random(3))];
+    const QString text = RandomSpinText();
+    Log(spin->objectName() + " typed '" + text + "'");
+    const TColor before = Panel();
+    TypeIntoSpin(spin, text);
+    strictWeb_ = strictDec_ = Panel() != before;
+}
+
+void SoakTest::DoSpinStep() {
+    TSpinEdit* spin = Spins()[static_cast<std::size_t>(Random(3))];
+    const bool up = Chance(50);
+    Log(spin->objectName() + (up ? " Up" : " Down"));
+    const TColor before = Panel();
+    const int value = spin->Value();
+    spin->setFocus();
+    QTest::keyClick(spin, up ? Qt::Key_Up : Qt::Key_Down);
+    const int expected = std::clamp(value + (up ? 1 : -1), 0, 255);
+    Expect(spin->Value() == expected, QStringLiteral("%1 stepped from %2 to %3")
+                                          .arg(spin->objectName())
+                                          .arg(value)
+                                          .arg(spin->Value()));
+    strictWeb_ = strictDec_ = Panel() != before;
+}
+
+void SoakTest::DoDecEntry() {
+    const QString text = RandomDecText();
+    const bool enter = !Chance(20);
+    Log("TxtDec '" + text + (enter ? "' Enter" : "' Space"));
+    const WindowState before = Read();
+    Enter(w_->TxtDec, text, enter ? Qt::Key_Return : Qt::Key_Space);
+    const QString entered = text.left(8); // the field takes at most 8 characters
+    const QString typed = enter || entered.size() == 8 ? entered : entered + QLatin1Char(' ');
+    const std::string digits = ToUtf8(entered);
+    if (enter && IsInteger(digits) && StrToInt(digits) < 16777216 && entered != before.lastDec) {
+        Expect(Panel() == DecToTColor(digits), "the decimal entry did not apply");
+        Expect(w_->LastDecText == entered, "LastDecText is not the applied text");
+        // The field is written only when a slider moved, that is when the colour changed.
+        const QString shown = Panel() != before.panel ? Dec(Panel()) : entered;
+        Expect(w_->TxtDec->text() == shown,
+               "TxtDec shows '" + w_->TxtDec->text() + "', not '" + shown + "'");
+        strictWeb_ = true;
+    } else {
+        WindowState expected = before;
+        expected.dec = typed;
+        ExpectState(expected,
+                    QStringLiteral("a decimal entry that does not apply changed something"));
+    }
+    typedDec_ = w_->TxtDec->text();
+}
+
+void SoakTest::DoWebEntry() {
+    const QString text = RandomWebText();
+    const bool enter = !Chance(20);
+    Log("TxtWeb '" + text + (enter ? "' Enter" : "' Home"));
+    const WindowState before = Read();
+    Enter(w_->TxtWeb, text, enter ? Qt::Key_Return : Qt::Key_Home);
+    const QString typed = text.left(7);
+    if (enter && IsHex(ToUtf8(typed))) {
+        Expect(Panel() == ConvCol(ToUtf8(typed)), "the web entry did not apply");
+        Expect(w_->LastDecText == before.lastDec, "a web entry changed LastDecText");
+        strictWeb_ = strictDec_ = true;
+    } else {
+        WindowState expected = before;
+        expected.web = typed;
+        ExpectState(expected, QStringLiteral("a web entry that does not apply changed something"));
+    }
+    typedWeb_ = w_->TxtWeb->text();
+}
+
+// Spin boxes rewrite their text when they lose the focus.
+void SoakTest::DoFocusAway() {
+    Log(QStringLiteral("focus to BtnPick"));
+    const WindowState before = Read();
+    w_->BtnPick->setFocus();
+    ExpectState(before, QStringLiteral("moving the focus changed something"));
+}
+
+// ---- Swatches and drops --------------------------------------------------------------------
+
+void SoakTest::DoSwatchPress() {
+    static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    const int k = Random(10);
+    TShape* swatch = w_->Swatches()[static_cast<std::size_t>(k)];
+    const Qt::MouseButton button = buttons[Random(3)];
+    const Qt::KeyboardModifiers modifiers = RandomModifiers();
+    const bool twice = Chance(15);
+    const QPoint at = RandomPointIn(swatch->rect());
+    Log(QStringLiteral("Color%1 %2 %3")
+            .arg(k + 1)
+            .arg(ButtonName(button), twice ? "double click" : "click"));
+    WindowState expected = Read();
+    if (twice)
+        QTest::mouseDClick(swatch, button, modifiers, at);
+    else
+        QTest::mouseClick(swatch, button, modifiers, at);
+    selected_ = k;
+    for (std::size_t i = 0; i < 10; ++i)
+        expected.pens[i] = static_cast<int>(i) == k ? TPenStyle::psDot : TPenStyle::psClear;
+    ExpectState(expected, QStringLiteral("a press on a swatch did more than outline it"));
+}
+
+// A plain click on the panel drags it onto itself: nothing changes.
+void SoakTest::DoPanelPress() {
+    static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    const Qt::MouseButton button = buttons[Random(3)];
+    Log(QStringLiteral("PanelColor %1 click").arg(ButtonName(button)));
+    const WindowState before = Read();
+    QTest::mouseClick(w_->PanelColor, button, RandomModifiers(),
+                      RandomPointIn(w_->PanelColor->rect()));
+    ExpectState(before, QStringLiteral("a press on the panel changed something"));
+}
+
+// One drag as the window receives it: entered, moved over a few controls, then dropped or
+// left. The source is handed to the router by hand, as the offscreen platform runs no real
+// drag; some drags come from a control that never drags or from another program (no source).
+void SoakTest::DoDrop() {
+    QObject* source = nullptr;
+    QString sourceName = QStringLiteral("another program");
+    TColor colour = RandomColour();
+    const int pick = Random(20);
+    if (pick < 9) {
+        TShape* swatch = w_->Swatches()[static_cast<std::size_t>(Random(10))];
+        source = swatch;
+        colour = swatch->BrushColor();
+    } else if (pick < 18) {
+        source = w_->PanelColor;
+        colour = Panel();
+    } else if (pick == 18) {
+        source = Chance(50) ? static_cast<QObject*>(w_->TxtWeb) : w_->BtnPick;
+    }
+    if (source)
+        sourceName = source->objectName();
+
+    const QRect client = w_->rect();
+    auto randomPoint = [&]() -> QPoint {
+        const int where = Random(10);
+        if (where < 4)
+            return RandomPointIn(w_->PanelColor->geometry());
+        if (where < 8)
+            return RandomPointIn(w_->Swatches()[static_cast<std::size_t>(Random(10))]->geometry());
+        return RandomPointIn(client);
+    };
+    // The control under a point of the window, found apart from the router.
+    auto controlAt = [&](QPoint p) -> QWidget* {
+        QWidget* widget = w_->childAt(p);
+        while (widget && widget->parentWidget() != w_.get())
+            widget = widget->parentWidget();
+        return widget ? widget : w_.get();
+    };
+    auto accepts = [&](QPoint p) {
+        const QWidget* c = controlAt(p);
+        const bool refuses = c == w_->SpinRed || c == w_->SpinGreen || c == w_->SpinBlue ||
+                             c == w_->LblSite || c == w_->Image1;
+        return source != nullptr && !refuses;
+    };
+
+    auto* router = w_->findChild<DropRouter*>();
+    Expect(router != nullptr, QStringLiteral("the window has no drop router"));
+    if (!router)
+        return;
+    const std::unique_ptr<QMimeData> data(ColourMimeData(colour));
+    QPoint at = randomPoint();
+    QString path = controlAt(at)->objectName();
+    const WindowState before = Read();
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        router->Route(&enter, source);
+        Expect(enter.isAccepted() == accepts(at), "drag enter over " + path + " of " + sourceName);
+    }
+    const int moves = Random(4);
+    for (int i = 0; i <= moves; ++i) {
+        if (i > 0) {
+            at = randomPoint();
+            path += " > " + controlAt(at)->objectName();
+        }
+        QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        router->Route(&move, source);
+        Expect(move.isAccepted() == accepts(at),
+               "drag move over " + controlAt(at)->objectName() + " of " + sourceName);
+    }
+    if (Chance(12)) { // let go outside the window, or Escape
+        Log("drag of " + sourceName + " over " + path + ", left");
+        QDragLeaveEvent leave;
+        router->Route(&leave, nullptr);
+        ExpectState(before, QStringLiteral("a drag that left changed something"));
+        return;
+    }
+    Log("drop of " + sourceName + " over " + path);
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    router->Route(&drop, source);
+    Expect(drop.isAccepted() == accepts(at),
+           "drop on " + controlAt(at)->objectName() + " of " + sourceName);
+
+    WindowState expected = before;
+    QWidget* target = controlAt(at);
+    auto* fromSwatch = qobject_cast<TShape*>(source);
+    if (fromSwatch && target == w_->PanelColor) {
+        const TColor c = fromSwatch->BrushColor();
+        expected.panel = c;
+        expected.spins = expected.tracks = {Red(c), Green(c), Blue(c)};
+        expected.dec = Dec(c);
+        expected.web = Web(c);
+        strictWeb_ = strictDec_ = true;
+    } else if (source == w_->PanelColor) {
+        for (std::size_t i = 0; i < 10; ++i) {
+            if (target == w_->Swatches()[i]) {
+                expected.colours[i] = colours_[i] = before.panel;
+                expected.hints[i] = hints_[i] = Web(before.panel);
+            }
+        }
+    }
+    ExpectState(expected, QStringLiteral("the drop did not do what it should"));
+}
+
+// ---- Sniffer -------------------------------------------------------------------------------
+
+// Pointer moves over the snapshot, now and then a drag off it with the left button held, and a
+// release of any button, which picks the last move's pixel; or a close request, which picks
+// nothing.
+void SoakTest::DoSniff() {
+    if (Chance(3)) {
+        DoCaptureFailure();
+        return;
+    }
+    static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    const WindowState before = Read();
+    const int grabs = capture_->grabs;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QPoint start = RandomPointIn(QRect(QPoint(0, 0), primary->geometry().size()));
+    QCursor::setPos(primary->geometry().topLeft() + start);
+    const bool pick = Chance(80);
+    QPoint last = start;
+    QString path = QStringLiteral("sniff from %1,%2").arg(start.x()).arg(start.y());
+
+    DuringModal<TPickForm>(
+        [&] { QTest::mouseClick(w_->BtnPick, Qt::LeftButton); },
+        [&](TPickForm& form) {
+            Expect(&form == w_->PickForm, QStringLiteral("the modal window is not PickForm"));
+            Expect(QTest::qWaitForWindowExposed(&form),
+                   QStringLiteral("the pick window never showed"));
+            Expect(QPoint(w_->PickX, w_->PickY) == start,
+                   QStringLiteral("the sniff did not start at the pointer"));
+            const QSize size = form.Pixels().Size();
+            const QRect snapshot(QPoint(0, 0), size);
+            const int moves = Random(6);
+            for (int i = 0; i < moves; ++i) {
+                last = RandomPointIn(snapshot);
+                path += QStringLiteral(" > %1,%2").arg(last.x()).arg(last.y());
+                SendPointer(&form, QEvent::MouseMove, last);
+                Expect(form.PreviewFrameRect() == ExpectedFrame(last, size),
+                       QStringLiteral("the preview square is not beside %1,%2")
+                           .arg(last.x())
+                           .arg(last.y()));
+            }
+            if (Chance(10)) {
+                // Off the primary with the button held: no square, and a release picks nothing.
+                const QPoint off(Chance(50) ? -1 - Random(40) : size.width() + Random(40),
+                                 Random(size.height()));
+                path += QStringLiteral(" > held off to %1,%2").arg(off.x()).arg(off.y());
+                SendPointer(&form, QEvent::MouseButtonPress, last, Qt::LeftButton, Qt::LeftButton);
+                SendPointer(&form, QEvent::MouseMove, off, Qt::NoButton, Qt::LeftButton);
+                Expect(form.PreviewFrameRect().isEmpty(),
+                       QStringLiteral("a square off the snapshot"));
+                SendPointer(&form, QEvent::MouseButtonRelease, off, Qt::LeftButton, Qt::NoButton);
+                QCoreApplication::processEvents();
+                Expect(form.isVisible(),
+                       QStringLiteral("a release off the snapshot ended the sniff"));
+                Expect(Panel() == before.panel,
+                       QStringLiteral("a release off the snapshot picked"));
+                last = RandomPointIn(snapshot);
+                path += QStringLiteral(" > %1,%2").arg(last.x()).arg(last.y());
+                SendPointer(&form, QEvent::MouseMove, last);
+            }
+            if (pick) {
+                const Qt::MouseButton button = buttons[Random(3)];
+                // The release's own position plays no part.
+                const QPoint release = Chance(50) ? last : RandomPointIn(snapshot);
+                path += QStringLiteral(", %1 button released at %2,%3")
+                            .arg(ButtonName(button))
+                            .arg(release.x())
+                            .arg(release.y());
+                if (Chance(70))
+                    SendPointer(&form, QEvent::MouseButtonPress, release, button, button);
+                SendPointer(&form, QEvent::MouseButtonRelease, release, button, Qt::NoButton);
+            } else {
+                path += QStringLiteral(", close request");
+                QCloseEvent request;
+                QCoreApplication::sendEvent(form.windowHandle(), &request);
+            }
+        },
+        QStringLiteral("the pick window"));
+    Log(path);
+
+    Expect(capture_->grabs == grabs + 1, QStringLiteral("a sniff did not capture exactly once"));
+    WindowState expected = before;
+    if (pick) {
+        const TColor c = SnapshotColour(last);
+        expected.panel = c;
+        expected.spins = expected.tracks = {Red(c), Green(c), Blue(c)};
+        expected.dec = Dec(c);
+        expected.web = Web(c);
+        strictWeb_ = strictDec_ = true;
+    }
+    ExpectState(expected, pick ? QStringLiteral("the pick did not take the pixel")
+                               : QStringLiteral("a sniff closed by request changed something"));
+}
+
+// A failed capture is reported once and shows no pick window; nothing changes.
+void SoakTest::DoCaptureFailure() {
+    const char* message = kCaptureFailures[Random(4)];
+    Log(QStringLiteral("sniff whose capture fails: ") + message);
+    const WindowState before = Read();
+    capture_->failure = message;
+    QTest::mouseClick(w_->BtnPick, Qt::LeftButton);
+    capture_->failure.reset();
+    Expect(reports_.size() == 1 && reports_[0].contains(QLatin1String(message)),
+           "the capture failure was reported as: " + reports_.join(QStringLiteral(" | ")));
+    reports_.clear();
+    ExpectState(before, QStringLiteral("a failed capture changed something"));
+}
+
+// ---- Chooser and link ------------------------------------------------------------------------
+
+void SoakTest::DoChooser() {
+    const WindowState before = Read();
+    const bool confirm = Chance(60);
+    TColor chosen = before.panel;
+    QString path = QStringLiteral("chooser");
+    QString openedWith;
+
+    DuringModal<QColorDialog>(
+        [&] { QTest::mouseClick(w_->BtnChooseColor, Qt::LeftButton); },
+        [&](QColorDialog& dialog) {
+            openedWith = dialog.currentColor().name();
+            if (Chance(80)) {
+                chosen = RandomColour();
+                const QString code = Web(chosen).toLower();
+                QLineEdit* html = HtmlField(dialog);
+                if (html && Chance(50)) {
+                    path += " typed " + code;
+                    html->setFocus();
+                    QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(html, code);
+                } else {
+                    path += " set " + code;
+                    dialog.setCurrentColor(QColor(Red(chosen), Green(chosen), Blue(chosen)));
+                }
+                Expect(dialog.currentColor().name() == code,
+                       "the chooser shows " + dialog.currentColor().name() + ", not " + code);
+            }
+            if (confirm) {
+                path += QStringLiteral(", OK");
+                if (QPushButton* ok = DialogButton(dialog, QDialogButtonBox::Ok))
+                    QTest::mouseClick(ok, Qt::LeftButton);
+            } else {
+                switch (Random(3)) {
+                case 0:
+                    path += QStringLiteral(", Cancel");
+                    if (QPushButton* cancel = DialogButton(dialog, QDialogButtonBox::Cancel))
+                        QTest::mouseClick(cancel, Qt::LeftButton);
+                    break;
+                case 1:
+                    path += QStringLiteral(", Escape");
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                    break;
+                default:
+                    path += QStringLiteral(", closed");
+                    dialog.close();
+                    break;
+                }
+            }
+        },
+        QStringLiteral("the colour chooser"));
+    Log(path);
+
+    Expect(openedWith == Web(before.panel).toLower(),
+           "the chooser opened with " + openedWith + ", not the panel's colour");
+    WindowState expected = before;
+    if (confirm) {
+        expected.panel = chosen;
+        expected.spins = expected.tracks = {Red(chosen), Green(chosen), Blue(chosen)};
+        expected.dec = Dec(chosen);
+        expected.web = Web(chosen);
+        strictWeb_ = strictDec_ = true;
+    }
+    ExpectState(expected, confirm ? QStringLiteral("the confirmed colour did not arrive")
+                                  : QStringLiteral("a cancelled chooser changed something"));
+}
+
+void SoakTest::DoLink() {
+    Log(QStringLiteral("LblSite click"));
+    const WindowState before = Read();
+    openedUrls_.clear();
+    QTest::mouseClick(w_->LblSite, Qt::LeftButton, {}, w_->LblSite->rect().center());
+    Expect(openedUrls_ == QList<QUrl>{QUrl(w_->SiteUrl)},
+           QStringLiteral("the link did not open its page once"));
+    ExpectState(before, QStringLiteral("the link changed something"));
+}
+
+// ---- The window ------------------------------------------------------------------------------
+
+// Anywhere that leaves part of the window on the screen, where the next start puts it back.
+// Not past the screen's left or top edge: there the offscreen platform, like a window manager,
+// pushes the window back in by its frame whenever it next places it.
+void SoakTest::DoMoveWindow() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint to(screen.left() + Random(screen.width()), screen.top() + Random(screen.height()));
+    Log(QStringLiteral("window moved to %1,%2").arg(to.x()).arg(to.y()));
+    w_->move(to);
+    pos_ = to;
+}
+
+// Closes the window, which writes lumidrop.cfg, and opens a new one, which reads it: the same
+// web code text, swatches and position come back, and nothing else does.
+void SoakTest::DoReopen() {
+    const bool request = Chance(50);
+    Log(request ? QStringLiteral("close request, reopen") : QStringLiteral("close, reopen"));
+    const WindowState before = Read();
+    if (request) {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(w_->windowHandle(), &event);
+    } else {
+        w_->close();
+    }
+    Expect(!w_->isVisible(), QStringLiteral("the window did not close"));
+
+    QByteArray file =
+        "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root Color=\"" + Escaped(before.web) + '"';
+    for (std::size_t i = 0; i < 10; ++i)
+        file += " Color" + QByteArray::number(static_cast<int>(i) + 1) + "=\"" +
+                Escaped(before.hints[i]) + '"';
+    file += " WinPosX=\"" + QByteArray::number(before.pos.x()) + "\" WinPosY=\"" +
+            QByteArray::number(before.pos.y()) + "\"/>\r\n</CONFIG>\r\n";
+    QFile stored(QStringLiteral("lumidrop.cfg"));
+    const QByteArray written =
+        stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray("<missing>");
+    Expect(written == file, "lumidrop.cfg holds\n" + QString::fromUtf8(written) + "\nnot\n" +
+                                QString::fromUtf8(file));
+
+    w_.reset();
+    OpenWindow();
+    selected_ = -1;
+    WindowState expected = before;
+    expected.pens.fill(TPenStyle::psClear);
+    expected.lastDec.clear();
+    const std::string web = ToUtf8(before.web);
+    const TColor c = IsHex(web) ? ConvCol(web) : 0;
+    expected.panel = c;
+    expected.spins = expected.tracks = {Red(c), Green(c), Blue(c)};
+    expected.dec = Dec(c);
+    typedDec_.clear();
+    strictDec_ = true;
+    // A text that is not a web code comes back as it was typed, unapplied.
+    strictWeb_ = IsHex(web);
+    typedWeb_ = before.web;
+    ExpectState(expected, QStringLiteral("the new window does not show what the old one saved"));
+}
+
+// ---- The run ---------------------------------------------------------------------------------
+
+void SoakTest::randomUserActions() {
+    bool seedGiven = false;
+    const quint32 givenSeed = qEnvironmentVariable("LUMIDROP_SOAK_SEED").toUInt(&seedGiven);
+    const quint32 seed = seedGiven ? givenSeed : QRandomGenerator::global()->generate();
+    random_.seed(seed);
+    const int seconds = qEnvironmentVariableIntValue("LUMIDROP_SOAK_SECONDS");
+    bool countGiven = false;
+    const int givenCount = qEnvironmentVariableIntValue("LUMIDROP_SOAK_ACTIONS", &countGiven);
+    const int limit = countGiven ? givenCount : seconds > 0 ? INT_MAX : kShortRunActions;
+    qInfo("soak seed %u (LUMIDROP_SOAK_SEED=%u replays it)", seed, seed);
+
+    for (std::size_t i = 0; i < 10; ++i) {
+        hints_[i] = QString::fromLatin1(kSwatchDefaults[i]);
+        colours_[i] = ConvCol(kSwatchDefaults[i]);
+    }
+    pos_ = QPoint(200, 200);
+    OpenWindow();
+    strictWeb_ = strictDec_ = true;
+    CheckInvariants();
+    QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
+
+    int total = 0;
+    for (int w : kWeights)
+        total += w;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextProgress = 30000;
+    int step = 0;
+    for (; step < limit; ++step) {
+        if (seconds > 0 && clock.elapsed() >= qint64(seconds) * 1000)
+            break;
+        int roll = Random(total);
+        int action = 0;
+        while (roll >= kWeights[action])
+            roll -= kWeights[action++];
+        ++counts_[static_cast<std::size_t>(action)];
+        strictWeb_ = strictDec_ = false;
+        step_ = step;
+        switch (action) {
+        case SliderKey:
+            DoSliderKey();
+            break;
+        case SliderDrag:
+            DoSliderDrag();
+            break;
+        case SpinType:
+            DoSpinType();
+            break;
+        case SpinStep:
+            DoSpinStep();
+            break;
+        case DecEntry:
+            DoDecEntry();
+            break;
+        case WebEntry:
+            DoWebEntry();
+            break;
+        case FocusAway:
+            DoFocusAway();
+            break;
+        case SwatchPress:
+            DoSwatchPress();
+            break;
+        case PanelPress:
+            DoPanelPress();
+            break;
+        case Drop:
+            DoDrop();
+            break;
+        case Sniff:
+            DoSniff();
+            break;
+        case Chooser:
+            DoChooser();
+            break;
+        case Link:
+            DoLink();
+            break;
+        case MoveWindow:
+            DoMoveWindow();
+            break;
+        default:
+            DoReopen();
+            break;
+        }
+        CheckInvariants();
+        if (!failure_.isEmpty()) {
+            QString recent;
+            for (const QString& line : log_)
+                recent += "\n    " + line;
+            QFAIL(qPrintable(QStringLiteral("action %1 (%2): %3\n  last actions:%4\n  replay with "
+                                            "LUMIDROP_SOAK_SEED=%5 LUMIDROP_SOAK_ACTIONS=%6")
+                                 .arg(step)
+                                 .arg(QLatin1String(kActionNames[action]), failure_, recent)
+                                 .arg(seed)
+                                 .arg(step + 1)));
+        }
+        if (clock.elapsed() >= nextProgress) {
+            qInfo("%d actions in %lld s, %s, %lld top-level widgets", step + 1,
+                  clock.elapsed() / 1000, qPrintable(ResidentMemory()),
+                  qint64(QApplication::topLevelWidgets().size()));
+            nextProgress += 30000;
+        }
+    }
+    QString summary;
+    for (int a = 0; a < kActionCount; ++a)
+        summary += QStringLiteral(", %1 %2")
+                       .arg(counts_[static_cast<std::size_t>(a)])
+                       .arg(QLatin1String(kActionNames[a]));
+    qInfo("%d actions in %.1f s%s", step, double(clock.elapsed()) / 1000, qPrintable(summary));
+}
+
+// The program's own application object, so that a failure escaping a handler reaches the error
+// box; a scratch configuration home, where Qt keeps the chooser's custom colours.
+int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
+    // A long run outlasts Qt Test's five-minute watchdog.
+    const int seconds = qEnvironmentVariableIntValue("LUMIDROP_SOAK_SECONDS");
+    if (seconds > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(seconds) + 300) * 1000));
+    LumidropApplication app(argc, argv);
+    SoakTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SoakTest.moc"
