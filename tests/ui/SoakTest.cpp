@@ -4,7 +4,7 @@
 // on the settings file it wrote. After every action the window's promises are checked.
 //
 // LUMIDROP_SOAK_SEED replays a run, LUMIDROP_SOAK_ACTIONS sets how many actions it takes
-// (1500 unless LUMIDROP_SOAK_SECONDS is set), LUMIDROP_SOAK_SECONDS runs it for that long
+// (2000 unless LUMIDROP_SOAK_SECONDS is set), LUMIDROP_SOAK_SECONDS runs it for that long
 // (scripts/soak.sh).
 #include "SniffFixtures.hpp"
 
@@ -184,6 +184,19 @@ QString ResidentMemory() {
     return QStringLiteral("resident memory unknown");
 }
 
+// What the offscreen platform and Qt Test say on every chooser and on many clicks: noise that
+// would crowd out any other warning of a long run.
+QtMessageHandler previousHandler = nullptr;
+
+void DropKnownNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg &&
+        (message == QLatin1String("This plugin does not support propagateSizeHints()") ||
+         (message.startsWith(QLatin1String("Mouse event \"")) &&
+          message.endsWith(QLatin1String("\" not accepted by receiving widget")))))
+        return;
+    previousHandler(type, context, message);
+}
+
 const char* ButtonName(Qt::MouseButton button) {
     return button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
 }
@@ -219,16 +232,16 @@ constexpr int kWeights[kActionCount] = {8, 8, 8, 6, 9, 9, 3, 10, 2, 20, 6, 4, 1,
 
 class SoakTest : public QObject {
     Q_OBJECT
-  public slots:
+public slots:
     // The link's page, caught instead of opening a browser.
     void OpenUrl(const QUrl& url) { openedUrls_ << url; }
 
-  private slots:
+private slots:
     void initTestCase();
     void cleanupTestCase();
     void randomUserActions();
 
-  private:
+private:
     int Random(int bound) { return static_cast<int>(random_.bounded(bound)); }
     bool Chance(int percent) { return Random(100) < percent; }
     TColor RandomColour() { return random_.bounded(0x1000000u); }
@@ -250,6 +263,7 @@ class SoakTest : public QObject {
     WindowState Read() const;
     TColor Panel() const { return w_->PanelColor->Color(); }
     void OpenWindow();
+    void Activate();
     void CheckInvariants();
     // Runs `open`, which starts a modal window of type T, and `act` inside it once it shows; a
     // window that `act` leaves open is closed so that a failure cannot hang the run.
@@ -330,9 +344,11 @@ void SoakTest::initTestCase() {
     boxAnswerer_.start();
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "OpenUrl");
+    previousHandler = qInstallMessageHandler(DropKnownNoise);
 }
 
 void SoakTest::cleanupTestCase() {
+    qInstallMessageHandler(previousHandler);
     w_.reset();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
@@ -432,7 +448,14 @@ void SoakTest::OpenWindow() {
     w_->SetScreenCapture(std::move(capture));
     w_->show();
     Expect(QTest::qWaitForWindowExposed(w_.get()), QStringLiteral("the window never showed"));
+    Activate();
+}
+
+// What a window manager does when a window opens or a modal one over it closes; the offscreen
+// platform leaves it to the program, and focus moves reach no control of an inactive window.
+void SoakTest::Activate() {
     w_->activateWindow();
+    Expect(QTest::qWaitForWindowActive(w_.get()), QStringLiteral("the window never became active"));
 }
 
 // The promises that hold after every action.
@@ -642,6 +665,10 @@ void SoakTest::DoFocusAway() {
     const WindowState before = Read();
     w_->BtnPick->setFocus();
     ExpectState(before, QStringLiteral("moving the focus changed something"));
+    for (TSpinEdit* spin : Spins())
+        Expect(spin->findChild<QLineEdit*>()->text() == QString::number(spin->Value()),
+               spin->objectName() + " shows '" + spin->findChild<QLineEdit*>()->text() +
+                   "' after losing the focus, not its value " + QString::number(spin->Value()));
 }
 
 // ---- Swatches and drops --------------------------------------------------------------------
@@ -859,6 +886,7 @@ void SoakTest::DoSniff() {
         },
         QStringLiteral("the pick window"));
     Log(path);
+    Activate();
 
     Expect(capture_->grabs == grabs + 1, QStringLiteral("a sniff did not capture exactly once"));
     WindowState expected = before;
@@ -882,6 +910,7 @@ void SoakTest::DoCaptureFailure() {
     capture_->failure = message;
     QTest::mouseClick(w_->BtnPick, Qt::LeftButton);
     capture_->failure.reset();
+    Activate();
     Expect(reports_.size() == 1 && reports_[0].contains(QLatin1String(message)),
            "the capture failure was reported as: " + reports_.join(QStringLiteral(" | ")));
     reports_.clear();
@@ -941,6 +970,7 @@ void SoakTest::DoChooser() {
         },
         QStringLiteral("the colour chooser"));
     Log(path);
+    Activate();
 
     Expect(openedWith == Web(before.panel).toLower(),
            "the chooser opened with " + openedWith + ", not the panel's colour");
