@@ -1155,9 +1155,10 @@ void SoakTest::randomUserActions() {
                                  .arg(step + 1)));
         }
         if (clock.elapsed() >= nextProgress) {
-            qInfo("%d actions in %lld s, %s, %lld top-level widgets", step + 1,
-                  clock.elapsed() / 1000, qPrintable(ResidentMemory()),
-                  qint64(QApplication::topLevelWidgets().size()));
+            qInfo("%d actions in %lld s, %s, %lld top-level widgets, %lld objects in the window",
+                  step + 1, clock.elapsed() / 1000, qPrintable(ResidentMemory()),
+                  qint64(QApplication::topLevelWidgets().size()),
+                  qint64(w_->findChildren<QObject*>().size()));
             nextProgress += 30000;
         }
     }
