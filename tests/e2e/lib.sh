@@ -38,7 +38,8 @@ start_app() {
   mkdir -p "$E2E_WORK/cwd"
   (cd "$E2E_WORK/cwd" && exec env -u QT_QPA_PLATFORM "$LUMIDROP" >"$E2E_WORK/app.log" 2>&1) &
   E2E_APP_PID=$!
-  APP_WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^Lumidrop - The Lumidrop$' | head -n1) ||
+  APP_WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --all --pid "$E2E_APP_PID" \
+    --name '^Lumidrop - The Lumidrop$' | head -n1) ||
     fail "the main window did not appear"
   # Mapped is not yet painted: wait until the window shows its controls.
   wait_for 5 "! pixel_is_uniform_window" || true
