@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
   fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev  # the packaging tests: validators, cpack's dpkg-shlibdeps
+  desktop-file-utils appstream dpkg-dev file  # the packaging tests: validators, cpack's dpkg-shlibdeps
   # The headless Wayland desktop of tests/wayland: sway, its own session bus, the desktop
   # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one),
   # grim for screenshots and pixels, wtype for keys, and the pieces of the pointer client.
