@@ -94,4 +94,10 @@ focus_app() { xdotool windowfocus --sync "$APP_WINDOW" 2>/dev/null || xdotool wi
 type_text() { xdotool type --delay 20 "$1"; }
 press_key() { xdotool key --delay 20 "$@"; }
 
+# move_app X Y: moves the main window as a window manager would and waits until it is there.
+move_app() {
+  xdotool windowmove --sync "$APP_WINDOW" "$1" "$2" 2>/dev/null || xdotool windowmove "$APP_WINDOW" "$1" "$2"
+  wait_for 5 "[ \"\$(window_geometry | cut -d' ' -f1-2)\" = '$1 $2' ]" || fail "main window not moved to $1,$2"
+}
+
 close_app() { "$XPROBE" close "$APP_WINDOW"; }

@@ -15,8 +15,7 @@ xrandr --setmonitor LEFT 1280/338x1024/270+0+0 none >/dev/null
 "$XPROBE" pattern
 start_app
 # The main window on the left screen, where every scale leaves room for it.
-xdotool windowmove --sync "$APP_WINDOW" 100 100 2>/dev/null || xdotool windowmove "$APP_WINDOW" 100 100
-wait_for 5 '[ "$(window_geometry | cut -d" " -f1-2)" = "100 100" ]' || fail "main window not moved"
+move_app 100 100
 sleep 0.3
 
 # Root pixel x, y of the primary is snapshot pixel x - 1280, y.

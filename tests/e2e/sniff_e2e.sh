@@ -10,8 +10,7 @@ start_xvfb -screen 0 1920x1080x24
 "$XPROBE" pattern
 start_app
 # Out of the way of the pixels looked at below.
-xdotool windowmove --sync "$APP_WINDOW" 1500 100 2>/dev/null || xdotool windowmove "$APP_WINDOW" 1500 100
-wait_for 5 '[ "$(window_geometry | cut -d" " -f1-2)" = "1500 100" ]' || fail "main window not moved"
+move_app 1500 100
 sleep 0.3
 
 click_sniff

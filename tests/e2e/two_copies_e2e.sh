@@ -8,8 +8,7 @@ start_xvfb
 # open_copy NAME X Y: a copy moved to X,Y; remembers its process and window under NAME.
 open_copy() {
   start_app
-  xdotool windowmove "$APP_WINDOW" "$2" "$3"
-  wait_for 5 "[ \"\$(window_geometry | cut -d' ' -f1-2)\" = '$2 $3' ]" || fail "copy $1 did not move"
+  move_app "$2" "$3"
   printf -v "pid_$1" '%s' "$E2E_APP_PID"
   printf -v "win_$1" '%s' "$APP_WINDOW"
 }

@@ -6,6 +6,7 @@
 // LUMIDROP_SOAK_SEED replays a run, LUMIDROP_SOAK_ACTIONS sets how many actions it takes
 // (2000 unless LUMIDROP_SOAK_SECONDS is set), LUMIDROP_SOAK_SECONDS runs it for that long
 // (scripts/soak.sh).
+#include "ColorDialogParts.hpp"
 #include "SniffFixtures.hpp"
 
 #include "colour/ColourCodes.hpp"
@@ -145,20 +146,6 @@ QString Describe(const WindowState& s) {
     return "panel " + Web(s.panel) + " spins " + three(s.spins) + " tracks " + three(s.tracks) +
            " dec '" + s.dec + "' web '" + s.web + "' lastDec '" + s.lastDec + "' pos " +
            QString::number(s.pos.x()) + ',' + QString::number(s.pos.y()) + " swatches" + swatches;
-}
-
-QPushButton* DialogButton(QColorDialog& dialog, QDialogButtonBox::StandardButton which) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    return box ? box->button(which) : nullptr;
-}
-
-// The chooser's own "HTML:" field, found through its label.
-QLineEdit* HtmlField(QColorDialog& dialog) {
-    for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->text() == QStringLiteral("&HTML:"))
-            return qobject_cast<QLineEdit*>(label->buddy());
-    }
-    return nullptr;
 }
 
 // Types each character as its own key; QTest::keyClicks knows ASCII only.

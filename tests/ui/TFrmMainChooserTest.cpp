@@ -1,4 +1,5 @@
 // "Pick Color" and the link label of the main window, driven through the real controls.
+#include "ColorDialogParts.hpp"
 #include "ui/TEdit.hpp"
 #include "ui/TFrmMain.hpp"
 #include "ui/TLabel.hpp"
@@ -65,20 +66,6 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 void ApplyCode(TEdit* field, const QString& text) {
     TypeInto(field, text);
     QTest::keyClick(field, Qt::Key_Return);
-}
-
-QPushButton* DialogButton(QColorDialog& dialog, QDialogButtonBox::StandardButton which) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    return box ? box->button(which) : nullptr;
-}
-
-// The chooser's own "HTML:" field, found through its label.
-QLineEdit* HtmlField(QColorDialog& dialog) {
-    for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->text() == QStringLiteral("&HTML:"))
-            return qobject_cast<QLineEdit*>(label->buddy());
-    }
-    return nullptr;
 }
 
 void TypeColour(QColorDialog& dialog, const QString& code) {
