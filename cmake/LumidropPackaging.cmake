@@ -1,5 +1,5 @@
 # The Debian package: `cpack -G DEB` in the build folder packs what `cmake --install` installs.
-set(LUMIDROP_PACKAGE_MAINTAINER "Odrenvale <lumidrop@odrenvale.example.org>" CACHE STRING
+set(LUMIDROP_PACKAGE_MAINTAINER "Odrenvale <${LUMIDROP_CONTACT_EMAIL}>" CACHE STRING
     "Maintainer field of the Debian package")
 
 set(CPACK_PACKAGE_NAME lumidrop)

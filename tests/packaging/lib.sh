@@ -21,10 +21,14 @@ desktop_key() {
   sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1"
 }
 
-# validate_tree USR: the launcher and the metainfo under USR pass the desktop's own validators.
+# validate_tree USR: the launcher and the metainfo under USR pass the desktop's own validators,
+# the metainfo without even a pedantic remark.
 validate_tree() {
-  local usr=$1
+  local usr=$1 remarks
   desktop-file-validate "$usr/share/applications/$APP_ID.desktop" || fail "desktop-file-validate"
-  appstreamcli validate --no-net --strict "$usr/share/metainfo/$APP_ID.metainfo.xml" \
-    || fail "appstreamcli validate"
+  remarks=$(appstreamcli validate --no-net --pedantic --no-color \
+    "$usr/share/metainfo/$APP_ID.metainfo.xml" 2>/dev/null) || fail "appstreamcli validate: $remarks"
+  if grep -Eq '^[EWIP]: ' <<<"$remarks"; then
+    fail "appstreamcli validate --pedantic: $remarks"
+  fi
 }
