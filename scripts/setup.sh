@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file  # the packaging tests: validators, cpack's dpkg-shlibdeps
+  lintian  # and Debian's own check of the package
   # The headless Wayland desktop of tests/wayland: sway, its own session bus, the desktop
   # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one),
   # grim for screenshots and pixels, wtype for keys, and the pieces of the pointer client.

@@ -1,5 +1,7 @@
-# cpack -G DEB: the package's control fields, its dependencies and its files; unpacked, its
-# launcher and metainfo still validate. Expects CPACK, BUILD_DIR, SCRATCH, APP_ID and VERSION.
+# cpack -G DEB: the package's control fields, its dependencies and its files; lintian finds
+# nothing to warn about; unpacked, its launcher and metainfo still validate, and its changelog
+# names this version on the metainfo's release date. Expects CPACK, BUILD_DIR, SCRATCH, APP_ID,
+# VERSION and LINTIAN.
 source "$(dirname "$0")/lib.sh"
 
 rm -rf "$SCRATCH"
@@ -35,5 +37,26 @@ if readelf -S "$root/usr/bin/lumidrop" | grep -q '\.debug_'; then
   fail "the packaged binary carries debug information"
 fi
 validate_tree "$root/usr"
+
+# Debian's policy checker: no error and no warning (information tags are not asked for).
+report=$("$LINTIAN" --no-tag-display-limit "$deb" 2>/dev/null) || true
+if grep -Eq '^[EW]: ' <<<"$report"; then
+  fail "lintian: $report"
+fi
+
+doc=$root/usr/share/doc/lumidrop
+entry=$(gzip -dc "$doc/changelog.gz" | head -n 1)
+[ "$entry" = "lumidrop ($VERSION) unstable; urgency=medium" ] \
+  || fail "the changelog's newest entry is '$entry', the package is $VERSION"
+trailer=$(gzip -dc "$doc/changelog.gz" | grep -m 1 '^ -- ')
+released=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' \
+  "$root/usr/share/metainfo/$APP_ID.metainfo.xml" | head -n 1)
+[ "$(date -u -d "${trailer##*>  }" +%F)" = "$released" ] \
+  || fail "the changelog's newest entry is of '${trailer##*>  }', the metainfo's release of $released"
+[ "$(field Maintainer)" = "$(sed 's/^ -- \(.*>\)  .*/\1/' <<<"$trailer")" ] \
+  || fail "the changelog is signed '$trailer', the Maintainer is $(field Maintainer)"
+grep -qx 'License: MIT' "$doc/copyright" || fail "the copyright file does not name the MIT licence"
+gzip -dc "$root/usr/share/man/man1/lumidrop.1.gz" | grep -q '^\.SH FILES' \
+  || fail "the manual page has no FILES section"
 echo "package OK: $(basename "$deb")"
 echo "Depends: $(field Depends)"

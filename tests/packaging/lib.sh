@@ -13,6 +13,9 @@ installed_files() {
       echo "share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
     done
     echo "share/icons/hicolor/scalable/apps/$APP_ID.svg"
+    echo "share/doc/lumidrop/changelog.gz"
+    echo "share/doc/lumidrop/copyright"
+    echo "share/man/man1/lumidrop.1.gz"
   } | LC_ALL=C sort
 }
 
