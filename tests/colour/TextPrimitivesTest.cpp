@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 using namespace lumidrop;
@@ -36,6 +37,15 @@ struct StrToIntCase {
     std::string text;
     std::optional<std::int32_t> expected; // nullopt: must raise EConvertError
 };
+
+// A failing case names itself and its text instead of GoogleTest's dump of the bytes.
+void PrintTo(const StrToIntCase& c, std::ostream* os) {
+    *os << c.name << ": ";
+    if (c.text.size() <= 40)
+        *os << '"' << c.text << '"';
+    else
+        *os << c.text.size() << " characters";
+}
 
 class StrToIntRules : public ::testing::TestWithParam<StrToIntCase> {};
 
