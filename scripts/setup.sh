@@ -28,7 +28,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    cat >&2 <<EOF
+Lumidrop needs Debian packages that are not installed:
+  ${missing[*]}
+Installing them takes root, and sudo is not installed. Either install them as root:
+  su -c 'apt-get install --no-install-recommends ${missing[*]}'
+or install sudo and allow your user to use it (as root: apt-get install sudo, then
+adduser $(id -un) sudo, and log in again), and run this again.
+EOF
+    exit 1
+  fi
+  sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
