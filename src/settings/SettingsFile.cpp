@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.hpp"
 
 #include "settings/ESettingsError.hpp"
+#include "settings/ESettingsOpenError.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -93,7 +94,7 @@ SettingsFile::State SettingsFile::Probe() const {
 
 std::string SettingsFile::ReadAll() const {
     const auto fail = [this]() {
-        return ESettingsError("Unable to open file \"" + fileName_ + "\"");
+        return ESettingsOpenError("Unable to open file \"" + fileName_ + "\"");
     };
     FileDescriptor fd(::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)

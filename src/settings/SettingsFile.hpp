@@ -21,7 +21,7 @@ class SettingsFile {
 
     State Probe() const;
 
-    // Whole content; throws ESettingsError "Unable to open file "<name>"".
+    // Whole content; throws ESettingsOpenError "Unable to open file "<name>"".
     std::string ReadAll() const;
 
     // Atomically replaces (or creates) the file. On any failure the old file is untouched,

@@ -3,13 +3,14 @@
 #include "colour/ColourCodes.hpp"
 #include "colour/TextPrimitives.hpp"
 #include "settings/ESettingsError.hpp"
+#include "settings/ESettingsOpenError.hpp"
 #include "ui/DropRouter.hpp"
 #include "ui/FailureReport.hpp"
-#include "ui/PickerCursor.hpp"
 #include "ui/PickGeometry.hpp"
+#include "ui/PickerCursor.hpp"
 #include "ui/Platform.hpp"
-#include "ui/ScreenCaptureFactory.hpp"
 #include "ui/QtText.hpp"
+#include "ui/ScreenCaptureFactory.hpp"
 #include "ui/TColorDialog.hpp"
 #include "ui/TEdit.hpp"
 #include "ui/TLabel.hpp"
@@ -327,16 +328,19 @@ void TFrmMain::FormCreate(QObject*) {
 void TFrmMain::FormClose(QObject*) {
     KeyValues values = StoredKeyValues();
     // A key start-up could not load keeps what the file holds for it (or its default), unless
-    // the user changed it since; only an unreadable file leaves the window's value.
-    bool fileReadable = true;
-    for (std::size_t i = 0; i < values.size() && fileReadable; ++i) {
+    // the user changed it since. A damaged file leaves the window's value; one that cannot be
+    // read at all fails the close, as replacing it would lose what it holds unseen.
+    bool fileParses = true;
+    for (std::size_t i = 0; i < values.size() && fileParses; ++i) {
         auto& [key, value] = values[i];
         if (loadedKeys_.count(key) != 0 || value != valuesAfterStartup_[i].second)
             continue;
         try {
             value = XMLPropStorage1.ReadString(key, DefaultOf(key));
+        } catch (const ESettingsOpenError&) {
+            throw;
         } catch (const ESettingsError&) {
-            fileReadable = false;
+            fileParses = false;
         }
     }
     XMLPropStorage1.Rewrite(values);
