@@ -17,6 +17,9 @@ the colour panel, or by sniffing it: the screen freezes into a full-screen
 snapshot under an eyedropper with a live preview, and a click picks the pixel.
 The window position, the web code and the swatches are kept in an XML
 settings file in the working directory.]=])
+# Shown by the generators that show a licence (the Windows installers among them).
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
