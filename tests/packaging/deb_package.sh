@@ -39,7 +39,8 @@ fi
 validate_tree "$root/usr"
 
 # Debian's policy checker: no error and no warning (information tags are not asked for).
-report=$("$LINTIAN" --no-tag-display-limit "$deb" 2>/dev/null) || true
+report=$("$LINTIAN" --fail-on error,warning --no-tag-display-limit "$deb" 2>&1) ||
+  fail "lintian: $report"
 if grep -Eq '^[EW]: ' <<<"$report"; then
   fail "lintian: $report"
 fi
