@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Snapshot.hpp"
+
 #include <QImage>
 
 class QScreen;
@@ -16,6 +18,10 @@ public:
     // The whole screen in device pixels, with the screen's device pixel ratio set on the image.
     // Throws ECaptureError.
     virtual QImage Grab(QScreen& screen) = 0;
+
+    // The snapshot of one sniff: the grabbed image, with whatever else the capture leaves for
+    // the pick window. Throws ECaptureError.
+    virtual Snapshot Take(QScreen& screen) { return Snapshot(Grab(screen)); }
 };
 
 } // namespace lumidrop

@@ -9,7 +9,8 @@
 namespace lumidrop {
 
 // The capture that works on the platform Qt names: the desktop portal under Wayland, where
-// Qt's grabWindow gives nothing, Qt's own capture everywhere else.
+// Qt's grabWindow gives nothing, shared memory on X11 (Qt's capture where the server offers
+// none), Qt's own capture everywhere else.
 std::unique_ptr<ScreenCapture> MakeScreenCapture(const QString& platformName);
 
 } // namespace lumidrop

@@ -543,7 +543,7 @@ void TFrmMain::BtnPickClick(QObject*) {
     QScreen* screen = QGuiApplication::primaryScreen();
     // Taken before the pick window exists, so it shows the desktop as it was at the click. A
     // failure here shows no window and changes nothing.
-    ScreenPixels.emplace(Capture->Grab(*screen));
+    ScreenPixels.emplace(Capture->Take(*screen));
     // However the sniff ends, and only once the modal wait has returned: pointer events queued
     // behind the pick still read the snapshot.
     const auto cleanUp = qScopeGuard([this] {

@@ -2,6 +2,7 @@
 
 #include "ui/PickGeometry.hpp"
 #include "ui/Platform.hpp"
+#include "ui/XcbBackdrop.hpp"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -27,6 +28,25 @@ TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
     // the screen it is on.
     if (OnWayland())
         setWindowState(Qt::WindowFullScreen);
+    // With the snapshot in the X server, the server paints the window from it: no full-screen
+    // backing store to fill and send at every sniff, and none kept between sniffs.
+    if (snapshot_.Backdrop()) {
+        serverPainted_ = true;
+        setAttribute(Qt::WA_PaintOnScreen);
+    }
+}
+
+QPaintEngine* TPickForm::paintEngine() const {
+    return serverPainted_ ? nullptr : QDialog::paintEngine();
+}
+
+// The background goes on before the window is mapped, so its first frame is the snapshot.
+void TPickForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (serverPainted_ && !snapshot_.Backdrop()->ShowOn(static_cast<std::uint32_t>(winId()))) {
+        serverPainted_ = false;
+        setAttribute(Qt::WA_PaintOnScreen, false);
+    }
 }
 
 QPoint TPickForm::PixelAt(QPointF position) const {
@@ -46,15 +66,26 @@ void TPickForm::ShowPreview(QPoint pixel, TColor colour) {
     QRegion dirty(Cover(frame));
     if (!frame_.isEmpty())
         dirty += Cover(frame_);
+    const QRect old = frame_;
     frame_ = frame;
     preview_ = ComposePreview(frame, colour);
+    if (serverPainted_) {
+        const auto window = static_cast<std::uint32_t>(winId());
+        for (const QRect& part : QRegion(old) - frame)
+            snapshot_.Backdrop()->Restore(window, part);
+        snapshot_.Backdrop()->Draw(window, preview_, frame.topLeft());
+        return;
+    }
     update(dirty);
 }
 
 void TPickForm::HidePreview() {
     if (frame_.isEmpty())
         return;
-    update(Cover(frame_));
+    if (serverPainted_)
+        snapshot_.Backdrop()->Restore(static_cast<std::uint32_t>(winId()), frame_);
+    else
+        update(Cover(frame_));
     frame_ = QRect();
     preview_ = QImage();
 }
@@ -91,6 +122,13 @@ QImage TPickForm::ComposePreview(QRect frame, TColor colour) const {
 }
 
 void TPickForm::paintEvent(QPaintEvent*) {
+    // The server has painted the exposed part from the background already.
+    if (serverPainted_) {
+        if (!frame_.isEmpty())
+            snapshot_.Backdrop()->Draw(static_cast<std::uint32_t>(winId()), preview_,
+                                       frame_.topLeft());
+        return;
+    }
     QPainter painter(this);
     // Both images carry the snapshot's ratio, so each of their pixels lands on one device pixel.
     painter.drawImage(QPointF(0, 0), snapshot_.Image());

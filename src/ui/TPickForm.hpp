@@ -33,6 +33,9 @@ public:
     void HidePreview();
     // The current square's frame in snapshot pixels; empty while none is shown.
     QRect PreviewFrameRect() const { return frame_; }
+    // True while the X server paints the snapshot as the window's background and the window
+    // draws only the square itself.
+    bool ServerPainted() const { return serverPainted_; }
 
 signals:
     void OnMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x, std::int32_t y);
@@ -40,6 +43,8 @@ signals:
                    std::int32_t x, std::int32_t y);
 
 protected:
+    QPaintEngine* paintEngine() const override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,6 +58,7 @@ private:
     // The square on screen: its frame and its pixels (outline and fill over the snapshot).
     QRect frame_;
     QImage preview_;
+    bool serverPainted_ = false;
 };
 
 } // namespace lumidrop

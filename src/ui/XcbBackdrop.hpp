@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+
+class QImage;
+struct xcb_connection_t;
+
+namespace lumidrop {
+
+// A copy of the snapshot kept by the X server as a pixmap of the screen's depth. Set as the
+// pick window's background, the server paints the window from it by itself: the full-screen
+// picture never passes through a client-side backing store. Owns the pixmap.
+class XcbBackdrop {
+public:
+    XcbBackdrop(xcb_connection_t* connection, std::uint32_t pixmap, std::uint8_t depth, QSize size);
+    ~XcbBackdrop();
+    XcbBackdrop(const XcbBackdrop&) = delete;
+    XcbBackdrop& operator=(const XcbBackdrop&) = delete;
+
+    std::uint32_t Pixmap() const { return pixmap_; }
+    QSize Size() const { return size_; }
+
+    // Makes the pixmap the window's background; false when the window cannot take it (another
+    // depth). The window must be as large as the pixmap, its origin on the pixmap's.
+    bool ShowOn(std::uint32_t window) const;
+    // Repaints part of the window from the pixmap, in device pixels.
+    void Restore(std::uint32_t window, QRect area) const;
+    // Draws an image (RGB32, device pixels) onto the window at a device position.
+    void Draw(std::uint32_t window, const QImage& image, QPoint at) const;
+
+private:
+    xcb_connection_t* connection_;
+    std::uint32_t pixmap_;
+    std::uint8_t depth_;
+    QSize size_;
+};
+
+} // namespace lumidrop

@@ -1,0 +1,187 @@
+#include "ui/XcbShmScreenCapture.hpp"
+
+#include "ui/XcbBackdrop.hpp"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace lumidrop {
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+// Shared memory mapped for one snapshot; the image's cleanup unmaps it.
+struct Mapping {
+    void* data;
+    std::size_t size;
+};
+
+void Unmap(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->data, mapping->size);
+    delete mapping;
+}
+
+xcb_screen_t* DefaultRoot(xcb_connection_t* connection) {
+    char* host = nullptr;
+    int display = 0;
+    int number = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &number) == 0)
+        number = 0;
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; it.rem > 0; --number, xcb_screen_next(&it))
+        if (number <= 0)
+            return it.data;
+    return nullptr;
+}
+
+// True when the root's pixels come as 32-bit little-endian words 0x??RRGGBB: the layout of
+// QImage::Format_RGB32. Other layouts are left to Qt's capture, which converts them.
+bool Rgb32Layout(xcb_connection_t* connection, const xcb_screen_t& root) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || root.root_depth != 24)
+        return false;
+    bool bits32 = false;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem > 0; xcb_format_next(&it))
+        if (it.data->depth == root.root_depth)
+            bits32 = it.data->bits_per_pixel == 32;
+    if (!bits32)
+        return false;
+    for (auto depths = xcb_screen_allowed_depths_iterator(&root); depths.rem > 0;
+         xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == root.root_visual)
+                return visuals.data->red_mask == 0xFF0000u &&
+                       visuals.data->green_mask == 0x00FF00u &&
+                       visuals.data->blue_mask == 0x0000FFu;
+    return false;
+}
+
+// The screen's rectangle on the root window in device pixels: Qt keeps a screen's top-left
+// corner in device pixels and scales only its size.
+QRect DeviceRect(const QScreen& screen, const xcb_screen_t& root) {
+    const QRect logical = screen.geometry();
+    const QSize size = (QSizeF(logical.size()) * screen.devicePixelRatio()).toSize();
+    return QRect(logical.topLeft(), size)
+        .intersected(QRect(0, 0, root.width_in_pixels, root.height_in_pixels));
+}
+
+struct Shared {
+    QImage image;
+    std::shared_ptr<const XcbBackdrop> backdrop;
+};
+
+// The whole capture, or nothing when any step fails.
+std::optional<Shared> CaptureShared(QScreen& screen) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
+    if (extension == nullptr || extension->present == 0)
+        return std::nullopt;
+    // Memory handed over as a file descriptor needs MIT-SHM 1.2.
+    const Reply<xcb_shm_query_version_reply_t> version(
+        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
+    if (!version || version->major_version < 1 ||
+        (version->major_version == 1 && version->minor_version < 2))
+        return std::nullopt;
+    xcb_screen_t* root = DefaultRoot(connection);
+    if (root == nullptr || !Rgb32Layout(connection, *root))
+        return std::nullopt;
+    const QRect rect = DeviceRect(screen, *root);
+    if (rect.isEmpty())
+        return std::nullopt;
+
+    const std::size_t stride = static_cast<std::size_t>(rect.width()) * 4;
+    const std::size_t size = stride * static_cast<std::size_t>(rect.height());
+    const int fd = memfd_create("lumidrop-snapshot", MFD_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    void* data = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(size)) == 0)
+        data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED) {
+        close(fd);
+        return std::nullopt;
+    }
+    auto mapping = std::make_unique<Mapping>(Mapping{data, size});
+
+    // The segment goes to the server; xcb closes our descriptor once it is sent.
+    const xcb_shm_seg_t segment = xcb_generate_id(connection);
+    const Reply<xcb_generic_error_t> attachError(
+        xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, segment, fd, 0)));
+    if (attachError) {
+        Unmap(mapping.release());
+        return std::nullopt;
+    }
+
+    // The server copies the screen once into the pixmap, and the pixmap into the segment: the
+    // window's background and the pixels read by the pick are one instant of the screen.
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, root->root_depth, pixmap, root->root,
+                      static_cast<std::uint16_t>(rect.width()),
+                      static_cast<std::uint16_t>(rect.height()));
+    auto backdrop =
+        std::make_shared<const XcbBackdrop>(connection, pixmap, root->root_depth, rect.size());
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    const std::uint32_t gcValues[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
+    xcb_create_gc(connection, gc, pixmap, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES,
+                  gcValues);
+    xcb_copy_area(connection, root->root, pixmap, gc, static_cast<std::int16_t>(rect.x()),
+                  static_cast<std::int16_t>(rect.y()), 0, 0,
+                  static_cast<std::uint16_t>(rect.width()),
+                  static_cast<std::uint16_t>(rect.height()));
+    xcb_free_gc(connection, gc);
+    xcb_generic_error_t* error = nullptr;
+    const Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+        connection,
+        xcb_shm_get_image(connection, pixmap, 0, 0, static_cast<std::uint16_t>(rect.width()),
+                          static_cast<std::uint16_t>(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                          segment, 0),
+        &error));
+    std::free(error);
+    xcb_shm_detach(connection, segment);
+    xcb_flush(connection);
+    if (!reply) {
+        Unmap(mapping.release());
+        return std::nullopt;
+    }
+
+    QImage image(static_cast<const uchar*>(data), rect.width(), rect.height(),
+                 static_cast<qsizetype>(stride), QImage::Format_RGB32, Unmap, mapping.release());
+    image.setDevicePixelRatio(screen.devicePixelRatio());
+    return Shared{std::move(image), std::move(backdrop)};
+}
+
+} // namespace
+
+Snapshot XcbShmScreenCapture::Take(QScreen& screen) {
+    if (usable_) {
+        if (std::optional<Shared> shared = CaptureShared(screen))
+            return Snapshot(std::move(shared->image), std::move(shared->backdrop));
+        usable_ = false;
+    }
+    return Snapshot(fallback_.Grab(screen));
+}
+
+QImage XcbShmScreenCapture::Grab(QScreen& screen) {
+    return Take(screen).Image();
+}
+
+} // namespace lumidrop
