@@ -9,7 +9,7 @@ source "$(dirname "$0")/sniff_lib.sh"
 
 export QT_SCALE_FACTOR=${LUMIDROP_E2E_SCALE:-1}
 # Primary 2400 x 1200 at (1280, 0): whole logical pixels at scales 1, 1.25, 1.5 and 2.
-start_xvfb -screen 0 3680x1200x24
+sniff_xvfb -screen 0 3680x1200x24
 xrandr --setmonitor '*RIGHT' 2400/635x1200/318+1280+0 screen >/dev/null
 xrandr --setmonitor LEFT 1280/338x1024/270+0+0 none >/dev/null
 "$XPROBE" pattern
@@ -23,6 +23,7 @@ click_sniff
 wait_pick_window
 read -r geometry < <("$XPROBE" geometry "$PICK_WINDOW")
 [ "$geometry" = "1280 0 2400 1200" ] || fail "pick window at $geometry, expected the primary"
+expect_snapshot_memory during
 
 # Snapshot pixel 1001, 333 (odd): left half and top half, so the square is right and below.
 xdotool mousemove --sync 2281 333
@@ -38,6 +39,7 @@ done
 xdotool click 1
 wait_pick_window_gone
 expect_panel "$(pattern_colour 2281 333)" "pick at an odd device pixel"
+expect_snapshot_memory after
 
 # No move at all: the pointer rests on an odd pixel while Sniff is pressed from the keyboard.
 xdotool mousemove --sync 3277 1155

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sniff_lib.sh"
 
-start_xvfb -screen 0 1920x1080x24
+sniff_xvfb -screen 0 1920x1080x24
 "$XPROBE" pattern
 start_app
 # Out of the way of the pixels looked at below.
@@ -17,6 +17,7 @@ click_sniff
 wait_pick_window
 read -r geometry < <("$XPROBE" geometry "$PICK_WINDOW")
 [ "$geometry" = "0 0 1920 1080" ] || fail "pick window at $geometry"
+expect_snapshot_memory during
 
 # The square right of and below the pointer in the top-left quarter, left of and above it in
 # the bottom-right one; the screen around it unchanged, and no trace where it was.
@@ -37,6 +38,7 @@ done
 # Left button over a known pixel.
 xdotool mousemove --sync 1234 567 click 1
 wait_pick_window_gone
+expect_snapshot_memory after
 expect_panel "$(pattern_colour 1234 567)" "left-button pick"
 
 # Right button, at the screen's last pixel.
@@ -56,6 +58,7 @@ sleep 0.3
 pick_window >/dev/null || fail "Escape ended the sniff"
 "$XPROBE" close "$PICK_WINDOW"
 wait_pick_window_gone
+expect_snapshot_memory after
 expect_panel "$(pattern_colour 1919 1079)" "after the close request"
 
 # The program goes on as before and ends normally.

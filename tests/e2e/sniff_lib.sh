@@ -49,3 +49,23 @@ click_sniff() {
   read -r bx by < <(client_device 300 25)
   xdotool mousemove --sync "$bx" "$by" click 1
 }
+
+# sniff_xvfb ARGS...: start_xvfb, without MIT-SHM when LUMIDROP_E2E_NO_SHM is set (the capture
+# then falls back to Qt's).
+sniff_xvfb() { start_xvfb "$@" ${LUMIDROP_E2E_NO_SHM:+-extension MIT-SHM}; }
+
+snapshot_mapped() { grep -q 'memfd:lumidrop-snapshot' "/proc/$E2E_APP_PID/maps"; }
+
+# expect_snapshot_memory WHEN: during a sniff the snapshot lies in memory shared with the X
+# server exactly when the server offers MIT-SHM; after it, none of that memory is left.
+expect_snapshot_memory() {
+  case "$1" in
+  during)
+    if [ -n "${LUMIDROP_E2E_NO_SHM:-}" ]; then
+      ! snapshot_mapped || fail "shared memory in use without MIT-SHM"
+    else
+      snapshot_mapped || fail "the snapshot is not in shared memory"
+    fi ;;
+  after) wait_for 5 '! snapshot_mapped' || fail "the snapshot's memory stayed after the sniff" ;;
+  esac
+}
