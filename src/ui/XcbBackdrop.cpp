@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -18,12 +19,15 @@ struct FreeReply {
 } // namespace
 
 XcbBackdrop::XcbBackdrop(xcb_connection_t* connection, std::uint32_t pixmap, std::uint8_t depth,
-                         QSize size)
-    : connection_(connection), pixmap_(pixmap), depth_(depth), size_(size) {}
+                         QSize size, std::uint32_t segment)
+    : connection_(connection), pixmap_(pixmap), depth_(depth), size_(size), segment_(segment) {}
 
 XcbBackdrop::~XcbBackdrop() {
-    // A window still showing it keeps the server's copy alive until it goes.
+    // A window still showing it keeps the pixmap alive until it goes; the server lets go of
+    // the segment once the pixmap is gone.
     xcb_free_pixmap(connection_, pixmap_);
+    if (segment_ != 0)
+        xcb_shm_detach(connection_, segment_);
     xcb_flush(connection_);
 }
 

@@ -11,12 +11,15 @@ struct xcb_connection_t;
 
 namespace lumidrop {
 
-// A copy of the snapshot kept by the X server as a pixmap of the screen's depth. Set as the
-// pick window's background, the server paints the window from it by itself: the full-screen
-// picture never passes through a client-side backing store. Owns the pixmap.
+// The snapshot as an X pixmap of the screen's depth: the shared-memory segment itself where the
+// server can make pixmaps of one, else the server's own copy. Set as the pick window's
+// background, the server paints the window from it by itself: the full-screen picture never
+// passes through a client-side backing store. Owns the pixmap and, when given one, the
+// segment's attachment to the server.
 class XcbBackdrop {
 public:
-    XcbBackdrop(xcb_connection_t* connection, std::uint32_t pixmap, std::uint8_t depth, QSize size);
+    XcbBackdrop(xcb_connection_t* connection, std::uint32_t pixmap, std::uint8_t depth, QSize size,
+                std::uint32_t segment = 0);
     ~XcbBackdrop();
     XcbBackdrop(const XcbBackdrop&) = delete;
     XcbBackdrop& operator=(const XcbBackdrop&) = delete;
@@ -37,6 +40,7 @@ private:
     std::uint32_t pixmap_;
     std::uint8_t depth_;
     QSize size_;
+    std::uint32_t segment_;
 };
 
 } // namespace lumidrop

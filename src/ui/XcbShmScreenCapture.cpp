@@ -131,37 +131,44 @@ std::optional<Shared> CaptureShared(QScreen& screen) {
         return std::nullopt;
     }
 
-    // The server copies the screen once into the pixmap, and the pixmap into the segment: the
-    // window's background and the pixels read by the pick are one instant of the screen.
-    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
-    xcb_create_pixmap(connection, root->root_depth, pixmap, root->root,
-                      static_cast<std::uint16_t>(rect.width()),
-                      static_cast<std::uint16_t>(rect.height()));
-    auto backdrop =
-        std::make_shared<const XcbBackdrop>(connection, pixmap, root->root_depth, rect.size());
-    const xcb_gcontext_t gc = xcb_generate_id(connection);
-    const std::uint32_t gcValues[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
-    xcb_create_gc(connection, gc, pixmap, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES,
-                  gcValues);
-    xcb_copy_area(connection, root->root, pixmap, gc, static_cast<std::int16_t>(rect.x()),
-                  static_cast<std::int16_t>(rect.y()), 0, 0,
-                  static_cast<std::uint16_t>(rect.width()),
-                  static_cast<std::uint16_t>(rect.height()));
-    xcb_free_gc(connection, gc);
+    const auto width = static_cast<std::uint16_t>(rect.width());
+    const auto height = static_cast<std::uint16_t>(rect.height());
     xcb_generic_error_t* error = nullptr;
     const Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
         connection,
-        xcb_shm_get_image(connection, pixmap, 0, 0, static_cast<std::uint16_t>(rect.width()),
-                          static_cast<std::uint16_t>(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          segment, 0),
+        xcb_shm_get_image(connection, root->root, static_cast<std::int16_t>(rect.x()),
+                          static_cast<std::int16_t>(rect.y()), width, height, ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
         &error));
     std::free(error);
-    xcb_shm_detach(connection, segment);
-    xcb_flush(connection);
     if (!reply) {
+        xcb_shm_detach(connection, segment);
+        xcb_flush(connection);
         Unmap(mapping.release());
         return std::nullopt;
     }
+
+    // The pick window's background: the segment itself where the server makes pixmaps of
+    // shared memory, else one copy inside the server.
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    std::shared_ptr<const XcbBackdrop> backdrop;
+    if (version->shared_pixmaps != 0 && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP) {
+        xcb_shm_create_pixmap(connection, pixmap, root->root, width, height, root->root_depth,
+                              segment, 0);
+        backdrop = std::make_shared<const XcbBackdrop>(connection, pixmap, root->root_depth,
+                                                       rect.size(), segment);
+    } else {
+        xcb_create_pixmap(connection, root->root_depth, pixmap, root->root, width, height);
+        const xcb_gcontext_t gc = xcb_generate_id(connection);
+        xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+        xcb_shm_put_image(connection, pixmap, gc, width, height, 0, 0, width, height, 0, 0,
+                          root->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
+        xcb_free_gc(connection, gc);
+        xcb_shm_detach(connection, segment);
+        backdrop =
+            std::make_shared<const XcbBackdrop>(connection, pixmap, root->root_depth, rect.size());
+    }
+    xcb_flush(connection);
 
     QImage image(static_cast<const uchar*>(data), rect.width(), rect.height(),
                  static_cast<qsizetype>(stride), QImage::Format_RGB32, Unmap, mapping.release());

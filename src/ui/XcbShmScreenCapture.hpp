@@ -5,9 +5,9 @@
 
 namespace lumidrop {
 
-// Capture on X11 through the MIT-SHM extension: the server copies the screen into a pixmap of
-// its own (the pick window's background, XcbBackdrop) and from there into memory shared with
-// this process, which becomes the snapshot's pixels without a further copy. The memory is
+// Capture on X11 through the MIT-SHM extension: the server copies the screen into memory shared
+// with this process, which becomes the snapshot's pixels without a further copy and, as a
+// pixmap, the pick window's background (XcbBackdrop). The memory is
 // mapped for each sniff and unmapped when the snapshot goes, so none of it stays between
 // sniffs. Where the extension is missing or unusable (a remote display, the extension turned
 // off), Qt's capture takes over for good.
