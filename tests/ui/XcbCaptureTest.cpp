@@ -1,0 +1,135 @@
+// The X11 capture on a real X server (xcb_capture_test.sh starts one, with or without MIT-SHM,
+// and paints its root so that every pixel differs): the snapshot matches Qt's own capture
+// pixel for pixel, lies in shared memory without a copy and is gone with the snapshot; the
+// pick window shows it painted by the server, square included.
+#include "ui/QtScreenCapture.hpp"
+#include "ui/TPickForm.hpp"
+#include "ui/XcbBackdrop.hpp"
+#include "ui/XcbShmScreenCapture.hpp"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+using lumidrop::Snapshot;
+using lumidrop::TPickForm;
+using lumidrop::XcbShmScreenCapture;
+
+namespace {
+
+bool WithSharedMemory() {
+    return qEnvironmentVariableIsEmpty("LUMIDROP_TEST_NO_SHM");
+}
+
+// The line of /proc/self/maps that holds the address, if any.
+QByteArray MappingOf(const void* address) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    const auto at = reinterpret_cast<quintptr>(address);
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
+        if (range.size() == 2 && range[0].toULongLong(nullptr, 16) <= at &&
+            at < range[1].toULongLong(nullptr, 16))
+            return line;
+    }
+    return {};
+}
+
+bool SnapshotMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("lumidrop-snapshot");
+}
+
+QImage Rgb(const QImage& image) {
+    QImage copy = image.convertToFormat(QImage::Format_RGB32);
+    copy.setDevicePixelRatio(1);
+    return copy;
+}
+
+QImage ScreenNow() {
+    return Rgb(lumidrop::QtScreenCapture().Grab(*QGuiApplication::primaryScreen()));
+}
+
+} // namespace
+
+class XcbCaptureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void matchesQtCapture();
+    void sharedMemoryWithoutCopyGoneAfter();
+    void pickWindowShowsSnapshotAndSquare();
+};
+
+void XcbCaptureTest::matchesQtCapture() {
+    QScreen& screen = *QGuiApplication::primaryScreen();
+    XcbShmScreenCapture capture;
+    const Snapshot snapshot = capture.Take(screen);
+    const QImage expected = lumidrop::QtScreenCapture().Grab(screen);
+    QCOMPARE(capture.SharedMemory(), WithSharedMemory());
+    QCOMPARE(snapshot.Size(), expected.size());
+    QCOMPARE(snapshot.DevicePixelRatio(), expected.devicePixelRatio());
+    QCOMPARE(Rgb(snapshot.Image()), Rgb(expected));
+    // Edge pixels by value too: a shifted capture that happens to compare equal cannot hide.
+    const QSize size = snapshot.Size();
+    for (const QPoint p : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1),
+                           QPoint(size.width() / 2 + 1, 7)})
+        QCOMPARE(snapshot.Pixel(p.x(), p.y()), lumidrop::Snapshot(expected).Pixel(p.x(), p.y()));
+}
+
+void XcbCaptureTest::sharedMemoryWithoutCopyGoneAfter() {
+    XcbShmScreenCapture capture;
+    {
+        const Snapshot snapshot = capture.Take(*QGuiApplication::primaryScreen());
+        if (!WithSharedMemory()) {
+            QVERIFY(!snapshot.Backdrop());
+            QVERIFY(!SnapshotMapped());
+            return;
+        }
+        QVERIFY(snapshot.Backdrop());
+        QCOMPARE(snapshot.Backdrop()->Size(), snapshot.Size());
+        // The image's own pixels are the shared mapping: no copy was made of them.
+        QVERIFY2(MappingOf(snapshot.Image().constBits()).contains("lumidrop-snapshot"),
+                 MappingOf(snapshot.Image().constBits()).constData());
+        const Snapshot copy = snapshot;
+        QCOMPARE(copy.Image().constBits(), snapshot.Image().constBits());
+    }
+    QVERIFY(!SnapshotMapped());
+    // Sniff after sniff, nothing piles up.
+    for (int i = 0; i < 5; ++i)
+        capture.Take(*QGuiApplication::primaryScreen());
+    QVERIFY(!SnapshotMapped());
+}
+
+void XcbCaptureTest::pickWindowShowsSnapshotAndSquare() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    XcbShmScreenCapture capture;
+    const Snapshot snapshot = capture.Take(*screen);
+    const QImage before = Rgb(snapshot.Image());
+    TPickForm form(nullptr, snapshot, screen);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.ServerPainted(), WithSharedMemory());
+    QTRY_COMPARE(ScreenNow(), before);
+
+    const QPoint pixel(101, 57);
+    form.ShowPreview(pixel, 0x3366CCu); // red 0xCC, green 0x66, blue 0x33
+    const QRect fill = form.PreviewFrameRect().adjusted(1, 1, -1, -1);
+    QTRY_COMPARE(ScreenNow().copy(fill), [&] {
+        QImage square(fill.size(), QImage::Format_RGB32);
+        square.fill(qRgb(0xCC, 0x66, 0x33));
+        return square;
+    }());
+    // The outline inverts every other pixel of the snapshot under it.
+    const QRect frame = form.PreviewFrameRect();
+    const QRgb corner = ScreenNow().pixel(frame.topLeft());
+    QCOMPARE(corner & 0xFFFFFFu, (before.pixel(frame.topLeft()) ^ 0xFFFFFFu) & 0xFFFFFFu);
+
+    form.ShowPreview(QPoint(snapshot.Width() - 200, snapshot.Height() - 100), 0x00FF00u);
+    form.HidePreview();
+    QTRY_COMPARE(ScreenNow(), before);
+}
+
+QTEST_MAIN(XcbCaptureTest)
+#include "XcbCaptureTest.moc"
