@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every benchmark, one table: start-up, the sniff at 1920x1080 and 3840x2160 (click to painted,
-# pointer moves, peak memory) and the settings store's load and save, each beside its floor with
-# the ratio and the goal. Figures only: it never fails on them, and exits 0 when it could measure
+# Every benchmark, one table: start-up, the sniff at 1920x1080 and 3840x2160 (release to
+# painted, pointer moves, removal, memory between and during sniffs, 200 sniffs in a row) and
+# the settings store's load and save, each beside its floor with the ratio and the goal. Figures only: it never fails on them, and exits 0 when it could measure
 # them all. The start-up and sniff scripts start their own Xvfb servers (-displayfd).
 # Usage: bench/run-all.sh [-v]   (-v also prints each benchmark's own output; builds the default
 # preset's benchmark targets first)
@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "building the benchmarks (preset default)" >&2
 if ! { cmake --preset default && cmake --build --preset default -j8 --target lumidrop \
-  startup_bench bare_widgets sniff_bench bare_sniff_bench settings_bench; } >"$work/build.log" 2>&1; then
+  startup_bench bare_widgets sniff_bench bare_sniff settings_bench; } >"$work/build.log" 2>&1; then
   cat "$work/build.log" >&2
   echo "run-all: the build failed, nothing measured" >&2
   exit 1
@@ -32,16 +32,15 @@ if [ "$verbose" = 1 ]; then
   echo >&2
 fi
 
-# Every figure as "section.key value": start-up medians, the key=value fields of each sniff
-# section (lumidrop.WxH, bare.WxH) and of the settings benchmark (settings).
+# Every figure as "section.key value": start-up medians, the sniff lines (SIZE PROGRAM METRIC
+# median min max count: the median, and as .range "min-max, n") and the key=value fields of the
+# settings benchmark (settings).
 awk '
   FILENAME ~ /startup$/ && $2 == "median" { print "startup." $1, $3; next }
-  FILENAME ~ /sniff$/ && /^lumidrop_sniff screen=/ { sub(/.*=/, "", $2); section = "lumidrop." $2; next }
-  FILENAME ~ /sniff$/ && /^bare_sniff screen=/ { sub(/.*=/, "", $2); section = "bare." $2; next }
-  FILENAME ~ /sniff$/ && /^  [a-z]/ {
-    for (i = 1; i <= NF; ++i) if ($i ~ /^[a-z_A-Z]+=[0-9.-]+$/) { split($i, kv, "="); print section "." kv[1], kv[2] }
-    next
+  FILENAME ~ /sniff$/ && NF == 7 && $4 != "n/a" {
+    key = "sniff." $1 "." $2 "." $3; print key, $4; print key ".range", $5 "-" $6 ",n=" $7; next
   }
+  FILENAME ~ /sniff$/ && NF == 4 { print "sniff." $1 "." $2 "." $3, $4; next }
   FILENAME ~ /settings$/ {
     for (i = 1; i <= NF; ++i) if ($i ~ /^[a-z_]+=[0-9A-Za-z.-]+$/) { split($i, kv, "="); print "settings." kv[1], kv[2] }
   }
@@ -64,59 +63,95 @@ row() {
   }'
 }
 
-# memrow SIZE: peak memory in screen snapshots. Both programs hold a full-screen window whose
-# backing store is one snapshot more than the capture, so the bare figure is the floor and the
-# goal is met when Lumidrop's peak less that backing store is at most 1.25 snapshots.
-memrow() {
-  awk -v name="sniff peak memory $1 (snapshots) *" -v a="$2" -v b="$3" 'BEGIN {
-    num = (a != "n/a" && b != "n/a" && b + 0 > 0)
-    ratio = num ? sprintf("%.3f", a / b) : "n/a"
-    met = num ? ((a - (b - 1) <= 1.25) ? "yes" : "no") : "-"
-    printf "| %-42s | %10s | %10s | %7s | %-14s | %-3s |\n", name, a, b, ratio, "<= 1.25 snap", met
+# limit NAME VALUE FLOOR GOAL [FORMAT]: a figure with a goal of its own (at most GOAL); the floor
+# and the ratio are shown for comparison.
+limit() {
+  awk -v name="$1" -v a="$2" -v b="$3" -v goal="$4" -v fmt="${5:-%.2f}" 'BEGIN {
+    fa = (a == "n/a") ? a : sprintf(fmt, a); fb = (b == "n/a" || b == "-") ? b : sprintf(fmt, b)
+    ratio = (a != "n/a" && b != "n/a" && b != "-" && b + 0 > 0) ? sprintf("%.3f", a / b) : "-"
+    met = (a == "n/a") ? "-" : ((a + 0 <= goal + 0) ? "yes" : "no")
+    printf "| %-42s | %10s | %10s | %7s | %-14s | %-3s |\n", name, fa, fb, ratio, "<= " goal, met
   }'
 }
 
-L1=lumidrop.1920x1080 L4=lumidrop.3840x2160 B1=bare.1920x1080 B4=bare.3840x2160
+S1=sniff.1920x1080 S4=sniff.3840x2160
+growth=$(awk -v a="$(get $S4.lumidrop_flat.between_last_tenth)" \
+  -v b="$(get $S4.lumidrop_flat.between_first_tenth)" \
+  'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%.3f", a - b }')
 {
   printf '| %-42s | %10s | %10s | %7s | %-14s | %-3s |\n' figure Lumidrop floor ratio goal met
   printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..44})" "$(printf -- '-%.0s' {1..12})" \
     "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..9})" "$(printf -- '-%.0s' {1..16})" "-----"
   row "start-up, exec to painted (ms)" "$(get startup.lumidrop)" "$(get startup.bare_widgets)" 1.15 %.1f
-  row "sniff click to painted 1920x1080 (ms)" "$(get $L1.click_to_painted_ms)" \
-    "$(get $B1.click_to_painted_ms)" 1.2
-  row "sniff click to painted 3840x2160 (ms)" "$(get $L4.click_to_painted_ms)" \
-    "$(get $B4.click_to_painted_ms)" 1.2
-  row "one move / full repaint 1920x1080 (ms)" "$(get $L1.move_ms)" "$(get $L1.full_repaint_ms)" - %.4f
-  row "one move / full repaint 3840x2160 (ms)" "$(get $L4.move_ms)" "$(get $L4.full_repaint_ms)" 0.05 %.4f
-  row "one move 3840x2160 / 1920x1080 (ms)" "$(get $L4.move_ms)" "$(get $L1.move_ms)" 1.2 %.4f
-  memrow 1920x1080 "$(get $L1.peak_snapshots)" "$(get $B1.peak_snapshots)"
-  memrow 3840x2160 "$(get $L4.peak_snapshots)" "$(get $B4.peak_snapshots)"
+  for size in 1920x1080 3840x2160; do
+    S=sniff.$size
+    row "sniff release to painted $size (ms) a" "$(get $S.lumidrop.painted_ms)" \
+      "$(get $S.bare_shm_new.painted_ms)" 1.2
+    row "  the same, moonshot b" "$(get $S.lumidrop.painted_ms)" \
+      "$(get $S.bare_shm_same.painted_ms)" 1.5
+    row "  the same, against grabWindow c" "$(get $S.lumidrop.painted_ms)" \
+      "$(get $S.bare_grab_new.painted_ms)" -
+  done
+  limit "pick removes the window 3840x2160 (ms) a" "$(get $S4.lumidrop.removed_ms)" \
+    "$(get $S4.bare_shm_new.removed_ms)" 1.5
+  row "one move 3840x2160 / 1920x1080 (ms)" "$(get $S4.lumidrop.move_ms)" \
+    "$(get $S1.lumidrop.move_ms)" 1.2 %.3f
+  for size in 1920x1080 3840x2160; do
+    S=sniff.$size
+    limit "memory between sniffs $size (snap.) d" "$(get $S.lumidrop.between_snapshots)" \
+      "$(get $S.bare_shm_new.between_snapshots)" 0.1 %.3f
+    limit "memory during a sniff $size (snap.) d" "$(get $S.lumidrop.during_snapshots)" \
+      "$(get $S.bare_shm_new.during_snapshots)" 2.1 %.3f
+  done
+  limit "memory growth, 200 sniffs 3840x2160 (snap.) e" "$growth" - 0.1 %.3f
   row "settings load at start-up (us)" "$(get settings.load_us)" "$(get settings.load_floor_us)" 2 %.1f
   row "settings save at close (us)" "$(get settings.save_us)" "$(get settings.save_floor_us)" 2 %.1f
 } >"$work/table"
 missing=0
-for key in startup.lumidrop startup.bare_widgets $L1.click_to_painted_ms $B1.click_to_painted_ms \
-  $L4.click_to_painted_ms $B4.click_to_painted_ms $L1.move_ms $L1.full_repaint_ms $L4.move_ms \
-  $L4.full_repaint_ms $L1.peak_snapshots $B1.peak_snapshots $L4.peak_snapshots \
-  $B4.peak_snapshots settings.load_us settings.load_floor_us settings.save_us settings.save_floor_us; do
+for key in startup.lumidrop startup.bare_widgets settings.load_us settings.load_floor_us \
+  settings.save_us settings.save_floor_us $S4.lumidrop_flat.between_last_tenth; do
   [ -n "${fig[$key]:-}" ] || missing=1
+done
+for size in 1920x1080 3840x2160; do
+  for program in lumidrop bare_grab_new bare_shm_new bare_shm_same; do
+    for metric in painted_ms removed_ms during_snapshots between_snapshots; do
+      [ -n "${fig[sniff.$size.$program.$metric]:-}" ] || missing=1
+    done
+  done
+  [ -n "${fig[sniff.$size.lumidrop.move_ms]:-}" ] || missing=1
 done
 
 cat "$work/table"
 cat <<EOF
 
 Floors: start-up, a bare Qt Widgets window with as many controls (median of 21 runs each);
-click to painted, a bare Qt program that grabs the screen and shows it full-screen; a move,
-a full repaint of the pick window; settings load, the same 25 parses as plain open + read +
-expat parse; settings save, the same bytes written to a temporary file, fsynced, renamed and
-the folder fsynced (median of 1001 runs each, $(get settings.folder_fs) scratch folder).
-* Lumidrop's peak less the bare program's full-screen backing store: \
-$(awk -v a="$(get $L1.peak_snapshots)" -v b="$(get $B1.peak_snapshots)" 'BEGIN { if (b != "n/a") printf "%.3f", a - b + 1; else print "n/a" }') (1920x1080), \
-$(awk -v a="$(get $L4.peak_snapshots)" -v b="$(get $B4.peak_snapshots)" 'BEGIN { if (b != "n/a") printf "%.3f", a - b + 1; else print "n/a" }') (3840x2160) snapshots.
-Bare capture (grab floor): grabWindow $(get $B1.grabWindow_ms) ms, XShmGetImage \
-$(get $B1.xshm_get_image_ms) ms at 1920x1080; $(get $B4.grabWindow_ms) ms, \
-$(get $B4.xshm_get_image_ms) ms at 3840x2160.
+settings load, the same 25 parses as plain open + read + expat parse; settings save, the same
+bytes written to a temporary file, fsynced, renamed and the folder fsynced (median of 1001 runs
+each, $(get settings.folder_fs) scratch folder).
+Sniff (bench/run-sniff.sh): the shipped binary driven from outside, pointer by XTest, paint
+seen by XDamage on the new window (release of the Sniff button until 90 % of it is painted;
+a move until both squares are), memory from /proc; medians, the programs taking turns sniff
+by sniff, every instance's first sniff included. The floors are bare Qt programs
+(bench/BareSniff.cpp) that show the screen in a frameless full-screen window:
+  a  MIT-SHM capture into one segment kept for the run, a new window each sniff
+  b  the same capture, one window hidden between sniffs and shown again
+  c  QScreen::grabWindow, a new window each sniff (what Qt gives by itself)
+  d  resident size above the process's own idle size, in snapshots (width x height x 4
+     bytes); the floor column is program a, which keeps its segment
+  e  between-sniff memory, median of the last tenth of $(get $S4.lumidrop_flat.sniffs) sniffs in
+     a row less that of the first tenth (largest seen: $(get $S4.lumidrop_flat.between_max))
+Every sniff figure, median (min-max, count):
 EOF
+for size in 1920x1080 3840x2160; do
+  for program in lumidrop bare_shm_new bare_shm_same bare_grab_new; do
+    line="  $size $program:"
+    for metric in painted_ms move_ms removed_ms during_snapshots between_snapshots; do
+      [ -n "${fig[sniff.$size.$program.$metric]:-}" ] &&
+        line="$line $metric $(get sniff.$size.$program.$metric) ($(get sniff.$size.$program.$metric.range))"
+    done
+    echo "$line"
+  done
+done
 if [ "$missing" = 1 ]; then
   echo "run-all: some figures could not be measured (n/a); run with -v to see why" >&2
   exit 1
