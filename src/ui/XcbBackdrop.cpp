@@ -23,6 +23,9 @@ XcbBackdrop::XcbBackdrop(xcb_connection_t* connection, std::uint32_t pixmap, std
     : connection_(connection), pixmap_(pixmap), depth_(depth), size_(size), segment_(segment) {}
 
 XcbBackdrop::~XcbBackdrop() {
+    // The server first takes the pick window down and tells the desktop so; letting go of a
+    // full-screen segment takes it a while, and done in the same pass it would hold that back.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     // A window still showing it keeps the pixmap alive until it goes; the server lets go of
     // the segment once the pixmap is gone.
     xcb_free_pixmap(connection_, pixmap_);
