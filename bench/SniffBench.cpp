@@ -16,6 +16,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,24 @@ long long Rss(pid_t pid) {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Size and resident part of the process's mappings of its snapshot segment, in bytes.
+std::pair<long long, long long> Segment(pid_t pid) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool inside = false;
+    long long size = 0, resident = 0;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') != std::string::npos && line.find(' ') > line.find('-'))
+            inside = line.find("memfd:lumidrop-snapshot") != std::string::npos;
+        else if (inside && line.rfind("Size:", 0) == 0)
+            size += std::atoll(line.c_str() + 5) * 1024;
+        else if (inside && line.rfind("Rss:", 0) == 0)
+            resident += std::atoll(line.c_str() + 4) * 1024;
+    }
+    return {size, resident};
+}
+
 struct Program {
     std::string name;
     std::vector<std::string> argv;
@@ -99,7 +118,7 @@ Program MakeProgram(std::string name, std::vector<std::string> argv, bool lumidr
 }
 
 struct Figures {
-    std::vector<double> painted, moves, removed, during, between, idleMiB;
+    std::vector<double> painted, moves, removed, during, between, idleMiB, untouched;
     int failures = 0;
 };
 
@@ -203,6 +222,10 @@ public:
             return;
         }
         f.painted.push_back(bench::NowMs() - start);
+        // Shared memory the server wrote and the process never touched is not in its resident
+        // size; counted apart so that the figures can be read with it.
+        const auto [segmentSize, segmentResident] = Segment(p.pid);
+        f.untouched.push_back(double(segmentSize - segmentResident) / Snapshot());
         Pump(25, [] { return false; });
         // Quadrant by quadrant, so the square flips sides and the old one is restored.
         const int px[] = {width_ / 4, 3 * width_ / 4, 3 * width_ / 4, width_ / 4};
@@ -416,6 +439,8 @@ int main(int argc, char** argv) {
         Print(p.name, "removed_ms", f.removed);
         Print(p.name, "idle_mib", f.idleMiB);
         Print(p.name, "during_snapshots", f.during);
+        if (p.lumidrop)
+            Print(p.name, "untouched_segment_snapshots", f.untouched);
         Print(p.name, "between_snapshots", f.between);
         std::printf("%s failures %d\n", p.name.c_str(), f.failures);
     }

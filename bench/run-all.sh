@@ -137,7 +137,11 @@ by sniff, every instance's first sniff included. The floors are bare Qt programs
   b  the same capture, one window hidden between sniffs and shown again
   c  QScreen::grabWindow, a new window each sniff (what Qt gives by itself)
   d  resident size above the process's own idle size, in snapshots (width x height x 4
-     bytes); the floor column is program a, which keeps its segment
+     bytes); the floor column is program a, which keeps its segment. Lumidrop's snapshot is
+     shared memory written by the X server, resident only where Lumidrop reads it; the part it
+     never touched, $(get $S1.lumidrop.untouched_segment_snapshots) (1920x1080) and \
+$(get $S4.lumidrop.untouched_segment_snapshots) (3840x2160)
+     snapshots, comes on top of its figure during a sniff and is gone after it
   e  between-sniff memory, median of the last tenth of $(get $S4.lumidrop_flat.sniffs) sniffs in
      a row less that of the first tenth (largest seen: $(get $S4.lumidrop_flat.between_max))
 Every sniff figure, median (min-max, count):

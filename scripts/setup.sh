@@ -9,6 +9,8 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
+  libxcb1-dev libxcb-shm0-dev  # the X11 capture through MIT-SHM
+  libxcb-damage0-dev libxcb-xtest0-dev  # the sniff benchmark's paint watch and pointer
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file  # the packaging tests: validators, cpack's dpkg-shlibdeps
   lintian  # and Debian's own check of the package
