@@ -2,7 +2,9 @@
 
 #include "ui/PickGeometry.hpp"
 #include "ui/Platform.hpp"
+#ifdef LUMIDROP_XCB_SHM
 #include "ui/XcbBackdrop.hpp"
+#endif
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -43,11 +45,30 @@ QPaintEngine* TPickForm::paintEngine() const {
 // The background goes on before the window is mapped, so its first frame is the snapshot.
 void TPickForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (serverPainted_ && !snapshot_.Backdrop()->ShowOn(static_cast<std::uint32_t>(winId()))) {
+    if (serverPainted_ && !ServerAttach()) {
         serverPainted_ = false;
         setAttribute(Qt::WA_PaintOnScreen, false);
     }
 }
+
+// The window painted by the X server: its background, the square, the snapshot put back.
+#ifdef LUMIDROP_XCB_SHM
+bool TPickForm::ServerAttach() const {
+    return snapshot_.Backdrop()->ShowOn(static_cast<std::uint32_t>(winId()));
+}
+void TPickForm::ServerRestore(QRect area) const {
+    snapshot_.Backdrop()->Restore(static_cast<std::uint32_t>(winId()), area);
+}
+void TPickForm::ServerDrawSquare() const {
+    snapshot_.Backdrop()->Draw(static_cast<std::uint32_t>(winId()), preview_, frame_.topLeft());
+}
+#else
+bool TPickForm::ServerAttach() const {
+    return false;
+}
+void TPickForm::ServerRestore(QRect) const {}
+void TPickForm::ServerDrawSquare() const {}
+#endif
 
 QPoint TPickForm::PixelAt(QPointF position) const {
     return SnapshotPixel(position, QPointF(0, 0), snapshot_.DevicePixelRatio());
@@ -70,10 +91,9 @@ void TPickForm::ShowPreview(QPoint pixel, TColor colour) {
     frame_ = frame;
     preview_ = ComposePreview(frame, colour);
     if (serverPainted_) {
-        const auto window = static_cast<std::uint32_t>(winId());
         for (const QRect& part : QRegion(old) - frame)
-            snapshot_.Backdrop()->Restore(window, part);
-        snapshot_.Backdrop()->Draw(window, preview_, frame.topLeft());
+            ServerRestore(part);
+        ServerDrawSquare();
         return;
     }
     update(dirty);
@@ -83,7 +103,7 @@ void TPickForm::HidePreview() {
     if (frame_.isEmpty())
         return;
     if (serverPainted_)
-        snapshot_.Backdrop()->Restore(static_cast<std::uint32_t>(winId()), frame_);
+        ServerRestore(frame_);
     else
         update(Cover(frame_));
     frame_ = QRect();
@@ -125,8 +145,7 @@ void TPickForm::paintEvent(QPaintEvent*) {
     // The server has painted the exposed part from the background already.
     if (serverPainted_) {
         if (!frame_.isEmpty())
-            snapshot_.Backdrop()->Draw(static_cast<std::uint32_t>(winId()), preview_,
-                                       frame_.topLeft());
+            ServerDrawSquare();
         return;
     }
     QPainter painter(this);

@@ -53,6 +53,9 @@ protected:
 private:
     QImage ComposePreview(QRect frame, TColor colour) const;
     QRect Cover(QRect frame) const;
+    bool ServerAttach() const;
+    void ServerRestore(QRect area) const;
+    void ServerDrawSquare() const;
 
     Snapshot snapshot_;
     // The square on screen: its frame and its pixels (outline and fill over the snapshot).
