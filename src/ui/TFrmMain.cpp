@@ -32,6 +32,10 @@
 #include <QScreen>
 #include <QUrl>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace lumidrop {
 
 TFrmMain* FrmMain = nullptr;
@@ -550,6 +554,11 @@ void TFrmMain::BtnPickClick(QObject*) {
         delete PickForm;
         PickForm = nullptr;
         ScreenPixels.reset();
+#ifdef __GLIBC__
+        // Without shared memory the snapshot and the window's backing store are heap blocks of
+        // a screen's size, which glibc keeps and lets pile up from one sniff to the next.
+        malloc_trim(0);
+#endif
     });
     PickForm = new TPickForm(this, *ScreenPixels, screen);
     const QPoint start = PickForm->PixelUnderCursor();
