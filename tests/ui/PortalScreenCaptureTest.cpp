@@ -5,6 +5,9 @@
 #include "ui/ECaptureError.hpp"
 #include "ui/QtScreenCapture.hpp"
 #include "ui/ScreenCaptureFactory.hpp"
+#ifdef LUMIDROP_XCB_SHM
+#include "ui/XcbShmScreenCapture.hpp"
+#endif
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -321,20 +324,28 @@ void PortalScreenCaptureTest::grabCropsThePrimaryScreen() {
 
 void PortalScreenCaptureTest::captureForEachPlatform_data() {
     QTest::addColumn<QString>("platform");
-    QTest::addColumn<bool>("portal");
-    QTest::newRow("wayland") << QStringLiteral("wayland") << true;
-    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << true;
-    QTest::newRow("xcb") << QStringLiteral("xcb") << false;
-    QTest::newRow("windows") << QStringLiteral("windows") << false;
-    QTest::newRow("offscreen") << QStringLiteral("offscreen") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("wayland") << QStringLiteral("wayland") << QStringLiteral("portal");
+    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << QStringLiteral("portal");
+#ifdef LUMIDROP_XCB_SHM
+    QTest::newRow("xcb") << QStringLiteral("xcb") << QStringLiteral("shared memory");
+#else
+    QTest::newRow("xcb") << QStringLiteral("xcb") << QStringLiteral("qt");
+#endif
+    QTest::newRow("windows") << QStringLiteral("windows") << QStringLiteral("qt");
+    QTest::newRow("offscreen") << QStringLiteral("offscreen") << QStringLiteral("qt");
 }
 
 void PortalScreenCaptureTest::captureForEachPlatform() {
     QFETCH(QString, platform);
-    QFETCH(bool, portal);
+    QFETCH(QString, kind);
     const auto capture = MakeScreenCapture(platform);
-    QCOMPARE(dynamic_cast<PortalScreenCapture*>(capture.get()) != nullptr, portal);
-    QCOMPARE(dynamic_cast<QtScreenCapture*>(capture.get()) != nullptr, !portal);
+    QCOMPARE(dynamic_cast<PortalScreenCapture*>(capture.get()) != nullptr, kind == "portal");
+#ifdef LUMIDROP_XCB_SHM
+    QCOMPARE(dynamic_cast<lumidrop::XcbShmScreenCapture*>(capture.get()) != nullptr,
+             kind == "shared memory");
+#endif
+    QCOMPARE(dynamic_cast<QtScreenCapture*>(capture.get()) != nullptr, kind == "qt");
 }
 
 QTEST_MAIN(PortalScreenCaptureTest)
