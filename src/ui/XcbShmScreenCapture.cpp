@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -92,6 +93,14 @@ std::optional<Shared> CaptureShared(QScreen& screen) {
     if (x11 == nullptr)
         return std::nullopt;
     xcb_connection_t* connection = x11->connection();
+    // The segment travels as a file descriptor, which only a local socket can carry: over TCP
+    // (a remote display, ssh forwarding) Qt's capture it is.
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
+                    &length) != 0 ||
+        address.ss_family != AF_UNIX)
+        return std::nullopt;
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
     if (extension == nullptr || extension->present == 0)
         return std::nullopt;
