@@ -40,9 +40,12 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    // At least a few dozen kills however slow the machine; more while time allows.
+    constexpr int kMinRounds = 30;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int rounds = 0, sawLarge = 0, sawSmall = 0, interrupted = 0;
-    for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+    for (; rounds < 300 && (rounds < kMinRounds || std::chrono::steady_clock::now() < deadline);
+         ++rounds) {
         int out[2];
         ASSERT_EQ(::pipe(out), 0);
         posix_spawn_file_actions_t actions;
@@ -81,7 +84,6 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
         }
         interrupted += leftovers.empty() ? 0 : 1;
     }
-    EXPECT_GE(rounds, 20);
     EXPECT_GT(interrupted, 0) << "no kill landed inside a write; the test proved nothing";
     std::cout << rounds << " kills, " << interrupted
               << " inside a write; file then held the large set " << sawLarge
