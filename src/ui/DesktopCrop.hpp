@@ -13,8 +13,9 @@ struct ScreenCrop {
     qreal ratio;  // picture pixels per logical pixel, the snapshot's device pixel ratio
 };
 
-// `desktop` and `screen` are logical rectangles; the scale comes from the picture's width over
-// the desktop's.
-ScreenCrop CropToScreen(QSize picture, QRect desktop, QRect screen);
+// `desktop` and `screen` are the rectangles Qt reports, `screenRatio` the screen's device pixel
+// ratio. The scale comes from the picture's width over the desktop's, except where the picture
+// shows that the rectangles are already in device pixels.
+ScreenCrop CropToScreen(QSize picture, QRect desktop, QRect screen, qreal screenRatio);
 
 } // namespace lumidrop

@@ -52,7 +52,8 @@ QImage PortalScreenCapture::Grab(QScreen& screen) {
     QRect bounds;
     for (const QScreen* each : QGuiApplication::screens())
         bounds |= each->geometry();
-    const ScreenCrop crop = CropToScreen(desktop.size(), bounds, screen.geometry());
+    const ScreenCrop crop =
+        CropToScreen(desktop.size(), bounds, screen.geometry(), screen.devicePixelRatio());
     if (crop.pixels.isEmpty())
         Fail();
     QImage image = desktop.copy(crop.pixels);

@@ -35,6 +35,8 @@ private slots:
     void cropAndPixels();
     void neighboursShareNoPixel_data();
     void neighboursShareNoPixel();
+    void layoutInDevicePixels_data();
+    void layoutInDevicePixels();
 };
 
 void DesktopCropTest::cropAndPixels_data() {
@@ -69,7 +71,8 @@ void DesktopCropTest::cropAndPixels() {
     const QRect desktop = Bounds(screens);
     const QSize picture = Scaled(desktop.size(), scale);
 
-    const ScreenCrop crop = CropToScreen(picture, desktop, primary);
+    // Qt reports the output's scale rounded up as the screen's ratio.
+    const ScreenCrop crop = CropToScreen(picture, desktop, primary, std::ceil(scale));
 
     QCOMPARE(crop.ratio, scale);
     const QPoint offset = primary.topLeft() - desktop.topLeft();
@@ -102,12 +105,58 @@ void DesktopCropTest::neighboursShareNoPixel() {
     const QRect right(1365, 0, 1365, 767);
     const QRect desktop = left | right;
     const QSize picture = Scaled(desktop.size(), scale);
-    const QRect a = CropToScreen(picture, desktop, left).pixels;
-    const QRect b = CropToScreen(picture, desktop, right).pixels;
+    const QRect a = CropToScreen(picture, desktop, left, 2).pixels;
+    const QRect b = CropToScreen(picture, desktop, right, 2).pixels;
     QCOMPARE(a.left(), 0);
     QCOMPARE(a.right() + 1, b.left());
     QCOMPARE(b.right(), picture.width() - 1);
     QCOMPARE(a.bottom(), picture.height() - 1);
+}
+
+void DesktopCropTest::layoutInDevicePixels_data() {
+    QTest::addColumn<QRect>("primary");
+    QTest::addColumn<QRect>("other"); // null: one output
+    QTest::addColumn<qreal>("screenRatio");
+    QTest::newRow("one monitor at scale 2") << QRect(0, 0, 2560, 2048) << QRect() << 2.0;
+    QTest::newRow("scale 2 right of scale 1")
+        << QRect(1280, 0, 2560, 1440) << QRect(0, 0, 1280, 1024) << 2.0;
+    QTest::newRow("scale 1 right of scale 2")
+        << QRect(2560, 100, 1280, 1024) << QRect(0, 0, 2560, 1440) << 1.0;
+    QTest::newRow("scale 3 below another")
+        << QRect(0, 1080, 3840, 2160) << QRect(0, 0, 1920, 1080) << 3.0;
+}
+
+// Mutter without fractional scaling lays monitors out in device pixels, and Qt reports that
+// layout as the screens' geometry while it gives the screen its scale as ratio: the portal's
+// picture then has the desktop's very size. The crop is the screen's rectangle as it stands, and
+// the snapshot takes the screen's ratio, so it covers the full-screen window once, not twice.
+void DesktopCropTest::layoutInDevicePixels() {
+    QFETCH(QRect, primary);
+    QFETCH(QRect, other);
+    QFETCH(qreal, screenRatio);
+    std::vector<QRect> screens{primary};
+    if (!other.isNull())
+        screens.push_back(other);
+    const QRect desktop = Bounds(screens);
+
+    const ScreenCrop crop = CropToScreen(desktop.size(), desktop, primary, screenRatio);
+
+    QCOMPARE(crop.ratio, screenRatio);
+    QCOMPARE(crop.pixels, primary.translated(-desktop.topLeft()));
+    // The full-screen window is the screen's device size over its ratio; its last logical
+    // point names the screen's last device pixel.
+    const QSizeF window = QSizeF(primary.size()) / screenRatio;
+    const QPointF samples[] = {{0, 0}, {0.5, 0.5}, {window.width() - 0.01, window.height() - 0.01}};
+    for (const QPointF local : samples) {
+        const QPoint pixel =
+            crop.pixels.topLeft() + SnapshotPixel(local, QPointF(0, 0), crop.ratio);
+        QVERIFY2(crop.pixels.contains(pixel),
+                 qPrintable(QStringLiteral("%1,%2").arg(pixel.x()).arg(pixel.y())));
+    }
+    QCOMPARE(crop.pixels.topLeft() +
+                 SnapshotPixel(QPointF(window.width() - 0.01, window.height() - 0.01),
+                               QPointF(0, 0), crop.ratio),
+             crop.pixels.bottomRight());
 }
 
 QTEST_APPLESS_MAIN(DesktopCropTest)
