@@ -100,6 +100,8 @@ QImage PortalScreenCapture::DesktopImage() {
         delete watcher;
     }
     StopListening();
+    if (!failed_ && !response_)
+        CloseRequest();
 
     if (failed_ || !response_ || *response_ != 0)
         Fail();
@@ -131,6 +133,12 @@ void PortalScreenCapture::Response(uint response, const QVariantMap& results) {
     results_ = results;
     if (loop_)
         loop_->quit();
+}
+
+// No reply is awaited: an answer can no longer change anything.
+void PortalScreenCapture::CloseRequest() {
+    bus_.send(
+        QDBusMessage::createMethodCall(kPortal, requestPath_, kRequest, QStringLiteral("Close")));
 }
 
 void PortalScreenCapture::StopListening() {

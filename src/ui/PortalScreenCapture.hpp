@@ -21,13 +21,19 @@ namespace lumidrop {
 class PortalScreenCapture : public QObject, public ScreenCapture {
     Q_OBJECT
 public:
+    // How long a sniff waits for the portal. On first use GNOME's portal asks the user whether
+    // programs may take screenshots, and it gives up on its own after 25 s without a word; a
+    // person gets all of that time, and the failure box follows soon after.
+    static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
+
     explicit PortalScreenCapture(QDBusConnection bus = QDBusConnection::sessionBus(),
-                                 std::chrono::milliseconds timeout = std::chrono::seconds(15));
+                                 std::chrono::milliseconds timeout = kTimeout);
 
     QImage Grab(QScreen& screen) override;
 
     // The portal's picture of the whole desktop, in device pixels. Waits for the answer in a
-    // local event loop, with all user input dropped meanwhile. Throws ECaptureError.
+    // local event loop, with all user input dropped meanwhile; at the time-out it closes the
+    // request, so that the portal can take its question off the screen. Throws ECaptureError.
     QImage DesktopImage();
 
 private slots:
@@ -36,6 +42,7 @@ private slots:
 private:
     void CallFinished(QDBusPendingCallWatcher* call);
     void StopListening();
+    void CloseRequest();
 
     QDBusConnection bus_;
     std::chrono::milliseconds timeout_;

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 using lumidrop::ECaptureError;
 using lumidrop::MakeScreenCapture;
@@ -32,6 +33,21 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kFailure = QStringLiteral("Failed to get raw image from device");
+
+// A request object of the fake portal; it only notes being closed.
+class FakeRequest : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+public:
+    explicit FakeRequest(QStringList& closed, QString path)
+        : closed_(closed), path_(std::move(path)) {}
+public slots:
+    void Close() { closed_.append(path_); }
+
+private:
+    QStringList& closed_;
+    QString path_;
+};
 
 // Stands in for xdg-desktop-portal: answers each Screenshot call on the request object the
 // caller derived, the way the real one does, by default before the call's own reply.
@@ -53,6 +69,8 @@ public:
     QVariantMap options;
     QString sender;
     int calls = 0;
+    QStringList closed; // the paths of the requests the caller closed
+    QString lastPath;
 
 public slots:
     QDBusObjectPath Screenshot(const QString& parent, const QVariantMap& callOptions,
@@ -66,6 +84,9 @@ public slots:
         const QString path =
             QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                 .arg(name, callOptions.value(QStringLiteral("handle_token")).toString());
+        lastPath = path;
+        requests_.push_back(std::make_unique<FakeRequest>(closed, path));
+        bus_.registerObject(path, requests_.back().get(), QDBusConnection::ExportAllSlots);
         if (answer) {
             if (delayMs >= 0)
                 QTimer::singleShot(delayMs, this, [this, path] { Answer(path); });
@@ -84,6 +105,7 @@ private:
     }
 
     QDBusConnection bus_;
+    std::vector<std::unique_ptr<FakeRequest>> requests_;
 };
 
 QImage Pattern(QSize size) {
@@ -203,6 +225,8 @@ void PortalScreenCaptureTest::answerGivesThePictureAndRemovesTheFile() {
     QCOMPARE(portal_->parentWindow, QStringLiteral("wayland:"));
     QCOMPARE(portal_->options.value(QStringLiteral("interactive")), QVariant(false));
     QVERIFY(!portal_->options.value(QStringLiteral("handle_token")).toString().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(portal_->closed.isEmpty());
 
     // A second sniff is a new request with a token of its own.
     const QString firstToken = portal_->options.value(QStringLiteral("handle_token")).toString();
@@ -252,6 +276,12 @@ void PortalScreenCaptureTest::failedAnswers() {
     } catch (const ECaptureError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), kFailure);
     }
+    // A request left unanswered is closed, so the portal can take down what it shows; an
+    // answered one is over already.
+    if (!answer)
+        QTRY_COMPARE(portal_->closed, QStringList{portal_->lastPath});
+    else
+        QVERIFY(portal_->closed.isEmpty());
     // A file handed over with success is the caller's, readable or not.
     if (response == 0 && !file.isEmpty())
         QVERIFY(!QFile::exists(file));
