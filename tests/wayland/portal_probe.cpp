@@ -1,5 +1,7 @@
 // Asks the desktop portal for one non-interactive screenshot, as any client would, and prints
 // the response code and the image size. Exit 0 only for response 0 with a readable image.
+// Options: --wait SECONDS (10) for the answer; --close-after SECONDS closes the request then,
+// as a caller that gives up does, and goes on waiting; --save FILE keeps the picture.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -28,6 +30,18 @@ public slots:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    int waitMs = 10000;
+    int closeMs = -1;
+    QString save;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--wait"))
+            waitMs = qRound(args[i + 1].toDouble() * 1000);
+        else if (args[i] == QLatin1String("--close-after"))
+            closeMs = qRound(args[i + 1].toDouble() * 1000);
+        else if (args[i] == QLatin1String("--save"))
+            save = args[i + 1];
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         std::fprintf(stderr, "no session bus\n");
@@ -55,7 +69,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "call failed: %s\n", qPrintable(reply.errorMessage()));
         return 2;
     }
-    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(3); });
+    if (closeMs >= 0)
+        QTimer::singleShot(closeMs, &app, [&bus, path] {
+            bus.call(QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.portal.Desktop"), path,
+                QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close")));
+        });
+    QTimer::singleShot(waitMs, &app, [] { QCoreApplication::exit(3); });
     if (sink.code < 0 && app.exec() == 3) {
         std::fprintf(stderr, "no response\n");
         return 3;
@@ -63,7 +83,8 @@ int main(int argc, char** argv) {
     const QString file = QUrl(sink.results.value(QStringLiteral("uri")).toString()).toLocalFile();
     const QImage image(file);
     std::printf("response %d size %dx%d\n", sink.code, image.width(), image.height());
-    QFile::remove(file);
+    if (save.isEmpty() || !QFile::rename(file, save))
+        QFile::remove(file);
     return sink.code == 0 && !image.isNull() ? 0 : 1;
 }
 

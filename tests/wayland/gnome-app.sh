@@ -1,0 +1,106 @@
+# The program on the GNOME test-bed (gnome-stack.sh), as app.sh has it on sway: started in a
+# scratch working directory over the full-screen pattern, its main window found through the
+# shell, real pointer input in its client coordinates. Source it; it expects LUMIDROP,
+# PATTERN_WINDOW and IMAGE_COLOUR set.
+source "$(dirname "${BASH_SOURCE[0]}")/gnome-stack.sh"
+
+APP_TITLE='Lumidrop - The Lumidrop'
+APP_PID=
+APP_RECT=
+
+# app_window_line TITLE [FULLSCREEN]: the first window of the program with that title.
+app_window_line() {
+  gs_windows | awk -v pid="$APP_PID" -v title="$1" -v fs="${2:-}" '
+    { t = $0; for (i = 1; i <= 7; i++) sub(/^[^ ]* /, "", t) }
+    $2 == pid && t == title && (fs == "" || $3 == fs) { print; exit }'
+}
+
+# start_pattern: the known pattern over the whole monitor. The top bar is made invisible: it
+# would show over the pattern whenever another window has the focus, and its shade changes.
+start_pattern() {
+  gs_eval 'Main.layoutManager.panelBox.opacity = 0; true' >/dev/null
+  wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
+  wl_wait_for 10 'gs_windows | grep " Lumidrop test pattern$" >/dev/null' || wl_fail "the pattern window did not appear"
+  gs_eval 'global.get_window_actors().map(a => a.meta_window)
+    .filter(w => w.get_title() == "Lumidrop test pattern").forEach(w => w.make_fullscreen()); true' >/dev/null
+  wl_wait_for 10 '[ "$(gs_pixel 1 1)" = "$(wl_pattern_colour "$GS_SCALE" "$GS_SCALE")" ]' ||
+    wl_fail "the pattern does not cover the screen"
+}
+
+app_cwd() { echo "$WL_WORK/cwd"; }
+
+# start_app: the program without client-side decorations, so that its window's rectangle is
+# its client area; sets APP_RECT to x y w h.
+start_app() {
+  mkdir -p "$(app_cwd)"
+  wl_own "$(app_cwd)"
+  local app
+  app=$(wl_stage "$LUMIDROP")
+  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$app"
+  APP_PID=$WL_PID
+  wl_wait_for 15 '[ -n "$(app_window_line "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
+  read -r APP_ID _ _ x y w h _ <<<"$(app_window_line "$APP_TITLE")"
+  APP_RECT="$x $y $w $h"
+  wl_wait_for 5 '[ "$(gs_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ]' || wl_fail "the main window was not painted"
+}
+
+click_client() { # X Y [BUTTON]
+  local x y
+  read -r x y _ _ <<<"$APP_RECT"
+  gs_move $((x + $1)) $((y + $2))
+  sleep 0.05
+  gs_click "${3:-left}"
+}
+
+client_rect_colour() { # X Y W H in client coordinates
+  local x y
+  read -r x y _ _ <<<"$APP_RECT"
+  gs_rect_colour $((x + $1)) $((y + $2)) "$3" "$4"
+}
+
+close_app() { gs_close "$APP_ID"; }
+
+wait_app_exit() { # SECONDS: sets APP_EXIT
+  wl_wait_for "$1" '! ps -o stat= -p "$APP_PID" | grep -qv "^Z"' || wl_fail "the program did not end"
+  APP_EXIT=0
+  wait "$APP_PID" || APP_EXIT=$?
+}
+
+# pick_window: prints the id of the program's full-screen window, if there is one.
+pick_window() {
+  local line
+  line=$(app_window_line Lumidrop 1)
+  [ -n "$line" ] && echo "${line%% *}"
+}
+
+wait_pick_window() { # [SECONDS]
+  wl_wait_for "${1:-10}" 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
+  sleep 0.3
+}
+
+wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
+
+# failure_box: prints the id of the program's error box, if one is shown.
+failure_box() {
+  local line
+  line=$(app_window_line Lumidrop 0)
+  [ -n "$line" ] && echo "${line%% *}"
+}
+
+click_sniff() { click_client 300 25; }
+
+panel_colour() { client_rect_colour 252 91 96 59; }
+
+expect_panel() { # RRGGBB WHAT
+  local want=$1
+  wl_wait_for 5 '[ "$(panel_colour)" = "$want" ]' || wl_fail "$2: panel shows $(panel_colour), expected $want"
+}
+
+# device_rect_colour X Y W H: as gs_rect_colour, for a rectangle of device pixels; only the
+# layout pixels wholly inside it are looked at.
+device_rect_colour() {
+  local s=$GS_SCALE x0 y0 x1 y1
+  x0=$(( ($1 + s - 1) / s )) y0=$(( ($2 + s - 1) / s ))
+  x1=$(( ($1 + $3) / s )) y1=$(( ($2 + $4) / s ))
+  gs_rect_colour "$x0" "$y0" $((x1 - x0)) $((y1 - y0))
+}

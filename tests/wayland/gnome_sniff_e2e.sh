@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A person sniffs on GNOME (gnome-shell 43 on Wayland), with the screenshot permission given
+# already: the pick window covers the monitor with the snapshot drawn pixel for pixel, also at
+# scale 2 where mutter's layout is in device pixels, the square shows the pixel under the
+# pointer, a release picks it, and the shell's close request ends a sniff without a change.
+# Usage: gnome_sniff_e2e.sh [SCALE]
+source "$(dirname "$0")/gnome-app.sh"
+
+gs_stack_start --scale "${1:-1}" --screenshots yes
+s=$GS_SCALE W=1280 H=1024
+start_pattern
+start_app
+before=$(panel_colour)
+# The screen's pixels before the sniff.
+probes=("0 0" "5 5" "$((W - 1)) $((H - 1))" "$((W / 2)) 3" "700 900")
+declare -A was
+for p in "${probes[@]}"; do was[$p]=$(gs_pixel $p); done
+
+click_sniff
+wait_pick_window
+read -r _ _ _ geometry < <(app_window_line Lumidrop 1 | cut -d' ' -f1-7)
+[ "$geometry" = "0 0 $W $H" ] || wl_fail "pick window at $geometry, expected the whole monitor"
+
+# The snapshot is the screen as it was, device pixel for device pixel, up to the last row and
+# column.
+for p in "${probes[@]}"; do
+  wl_wait_for 5 '[ "$(gs_pixel $p)" = "${was[$p]}" ]' || wl_fail "pixel $p shows $(gs_pixel $p), expected ${was[$p]}"
+done
+[ "${was[700 900]}" = "$(wl_pattern_colour $((700 * s)) $((900 * s)))" ] || wl_fail "the pattern is not shown"
+[ "$(panel_colour)" = "$before" ] || wl_fail "the snapshot does not show the main window as it was"
+
+# The square right of and below the pointer in the top-left quarter shows the pixel under it.
+px=500 py=400
+gs_move "$px" "$py"
+dx=$((px * s)) dy=$((py * s))
+fill() { device_rect_colour $((dx + 11)) $((dy + 11)) 48 48; }
+wl_wait_for 5 '[ "$(fill)" = "$(wl_pattern_colour $dx $dy)" ]' ||
+  wl_fail "fill shows $(fill), expected $(wl_pattern_colour $dx $dy)"
+
+# A left release over a known pixel near the far corner; at scale 2 the pointer rests inside a
+# device pixel.
+tx=$((W - 46)) ty=$((H - 57))
+gs_move "$tx.5" "$ty.5"
+tdx=$(awk -v v="$tx.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
+tdy=$(awk -v v="$ty.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
+wl_wait_for 5 '[ "$(device_rect_colour $((tdx - 59)) $((tdy - 59)) 48 48)" = "$(wl_pattern_colour $tdx $tdy)" ]' ||
+  wl_fail "the square did not follow the pointer to the bottom-right corner"
+gs_click left
+wait_pick_window_gone
+expect_panel "$(wl_pattern_colour "$tdx" "$tdy")" "left-button pick"
+picked=$(panel_colour)
+
+# The shell's close request ends a sniff with the colour unchanged.
+click_sniff
+wait_pick_window
+gs_move 3 3
+gs_close "$PICK_WINDOW"
+wait_pick_window_gone
+expect_panel "$picked" "after the close request"
+
+# The first pixel, with another button.
+click_sniff
+wait_pick_window
+gs_move 0 0
+sleep 0.05
+gs_click right
+wait_pick_window_gone
+expect_panel "${was[0 0]}" "right-button pick at the first pixel"
+close_app
+wait_app_exit 10
+[ "$APP_EXIT" -eq 0 ] || wl_fail "exit code $APP_EXIT"
+echo "gnome_sniff_e2e (scale $s): passed"
