@@ -1,0 +1,90 @@
+# The program on the KDE test-bed (kde-stack.sh), as app.sh has it on sway: started in a
+# scratch working directory over the full-screen pattern, its main window found through KWin,
+# real input in its client coordinates. Source it; it expects LUMIDROP, KDEINPUT,
+# PATTERN_WINDOW, PORTAL_PROBE and IMAGE_COLOUR set.
+source "$(dirname "${BASH_SOURCE[0]}")/kde-stack.sh"
+
+APP_TITLE='Lumidrop - The Lumidrop'
+APP_PID=
+APP_ID=
+APP_RECT=
+
+# app_window_line TITLE [FULLSCREEN]: the first window of the program with that title.
+app_window_line() {
+  ks_windows | awk -v pid="$APP_PID" -v title="$1" -v fs="${2:-}" '
+    { t = $0; for (i = 1; i <= 7; i++) sub(/^[^ ]* /, "", t) }
+    $2 == pid && t == title && (fs == "" || $3 == fs) { print; exit }'
+}
+
+# start_pattern: the known pattern over the whole output.
+start_pattern() {
+  wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
+  wl_wait_for 10 'ks_windows | grep " Lumidrop test pattern$" >/dev/null' || wl_fail "the pattern window did not appear"
+  ks_script 'workspace.clientList().filter(c => c.caption == "Lumidrop test pattern")
+    .forEach(c => { c.fullScreen = true; });' >/dev/null
+  wl_wait_for 10 '[ "$(ks_pixel 1 1)" = "$(wl_pattern_colour "$KS_SCALE" "$KS_SCALE")" ]' ||
+    wl_fail "the pattern does not cover the screen"
+}
+
+app_cwd() { echo "$WL_WORK/cwd"; }
+
+# start_app: sets APP_ID and APP_RECT (x y w h of the client area).
+start_app() {
+  mkdir -p "$(app_cwd)"
+  wl_own "$(app_cwd)"
+  local app x y w h
+  app=$(wl_stage "$LUMIDROP")
+  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "$app"
+  APP_PID=$WL_PID
+  wl_wait_for 15 '[ -n "$(app_window_line "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
+  read -r APP_ID _ _ x y w h _ <<<"$(app_window_line "$APP_TITLE")"
+  APP_RECT="$x $y $w $h"
+  wl_wait_for 10 '[ "$(ks_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ]' || wl_fail "the main window was not painted"
+}
+
+# client_point X Y: layout coordinates of a point of the main window's client area.
+client_point() {
+  local x y
+  read -r x y _ _ <<<"$APP_RECT"
+  echo "$((x + $1)) $((y + $2))"
+}
+
+click_sniff() { ks_input move $(client_point 300 25) wait 30 click left; }
+
+# panel_colour [FILE]: the colour panel's inside, in a given shot or a fresh one.
+panel_colour() {
+  local x y s=$KS_SCALE
+  read -r x y < <(client_point 252 91)
+  if [ -n "${1:-}" ]; then
+    "$IMAGE_COLOUR" "$1" $((x * s)) $((y * s)) $((96 * s)) $((59 * s))
+  else
+    ks_rect_colour "$x" "$y" 96 59
+  fi
+}
+
+expect_panel() { # RRGGBB WHAT
+  local want=$1
+  wl_wait_for 10 '[ "$(panel_colour)" = "$want" ]' || wl_fail "$2: panel shows $(panel_colour), expected $want"
+}
+
+close_app() { ks_close "$APP_ID"; }
+
+wait_app_exit() { # SECONDS: sets APP_EXIT
+  wl_wait_for "$1" '! ps -o stat= -p "$APP_PID" | grep -qv "^Z"' || wl_fail "the program did not end"
+  APP_EXIT=0
+  wait "$APP_PID" || APP_EXIT=$?
+}
+
+# pick_window: prints the id of the program's full-screen window, if there is one.
+pick_window() {
+  local line
+  line=$(app_window_line Lumidrop 1)
+  [ -n "$line" ] && echo "${line%% *}"
+}
+
+wait_pick_window() {
+  wl_wait_for 10 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
+  sleep 0.3
+}
+
+wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
