@@ -19,6 +19,14 @@ packages=(
   # grim for screenshots and pixels, wtype for keys, and the pieces of the pointer client.
   sway dbus xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
   grim wtype jq qt6-wayland libwayland-dev libwayland-bin
+  # The GNOME and KDE Plasma test-beds beside it (gnome-stack.sh, kde-stack.sh): the shell and
+  # its portal back-end with dconf for the shell's settings, gdbus to drive them; kwin_wayland
+  # and KDE's portal back-end, a Qt 5 program whose screenshot code loads QML even when it asks
+  # nothing; Mesa for the compositors' software rendering.
+  gnome-shell xdg-desktop-portal-gnome dconf-service dconf-gsettings-backend libglib2.0-bin
+  kwin-wayland xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
+  qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
+  libgl1-mesa-dri procps
 )
 
 missing=()
