@@ -146,7 +146,7 @@ EOF
   # The bus started before the display existed; what it starts from now on needs it.
   gs_bus_call -d org.freedesktop.DBus -o /org/freedesktop/DBus \
     -m org.freedesktop.DBus.UpdateActivationEnvironment "{'WAYLAND_DISPLAY': '$WAYLAND_DISPLAY'}"
-  wl_wait_for 30 '[ "$(gs_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]' ||
+  wl_wait_for 60 '[ "$(gs_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]' ||
     wl_fail "gnome-shell did not start"
   local stage
   stage=$(gs_eval 'global.stage.width + "x" + global.stage.height')

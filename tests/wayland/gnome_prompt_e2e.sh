@@ -17,13 +17,14 @@ stored() { # prints the stored answer for unsandboxed programs
     screenshot screenshot 2>/dev/null | sed -n "s/^({'': \['\([a-z]*\)'\]}.*/\1/p"
 }
 
-answer() { # LABEL: a click on one of the question's buttons
-  local x y
-  read -r x y <<<"$(gs_access_button "$1")"
-  [ -n "$x" ] || wl_fail "no button $1 on the question"
-  gs_move "$x" "$y"
-  sleep 0.05
+answer() { # LABEL: a click on one of the question's buttons, once the dialog has settled
+  local label=$1 at= now
+  wl_wait_for 5 'now=$(gs_access_button "$label"); [ -n "$now" ] && [ "$now" = "$at" ] || { at=$now; sleep 0.1; false; }' ||
+    wl_fail "no button $label on the question"
+  gs_move $at
+  sleep 0.1
   gs_click left
+  wl_wait_for 5 '[ -z "$(gs_access_title)" ]' || wl_fail "the question stayed after a click on $label"
 }
 
 ask() { # a click on Sniff, then the question
@@ -57,10 +58,7 @@ wl_wait_for 16 'failure_box >/dev/null' || wl_fail "unanswered: no failure box a
 waited=$((SECONDS - start))
 # GNOME's portal leaves its question on the screen, and the shell's dialog holds the input
 # until it is answered; closing the request does not take it down.
-if [ -n "$(gs_access_title)" ]; then
-  answer Deny
-  wl_wait_for 5 '[ -z "$(gs_access_title)" ]' || wl_fail "the question stayed after its answer"
-fi
+[ -z "$(gs_access_title)" ] || answer Deny
 expect_failure_box 5 "unanswered"
 echo "unanswered: the failure box after ${waited} s"
 

@@ -48,7 +48,16 @@ wl_wait_for 5 '[ "$(device_rect_colour $((tdx - 59)) $((tdy - 59)) 48 48)" = "$(
 gs_click left
 wait_pick_window_gone
 expect_panel "$(wl_pattern_colour "$tdx" "$tdy")" "left-button pick"
-picked=$(panel_colour)
+
+# Right button without any move: the pixel under the pointer where the sniff started, over Sniff.
+click_sniff
+wait_pick_window
+read -r ax ay _ _ <<<"$APP_RECT"
+under=$(gs_pixel $((ax + 300)) $((ay + 25)))
+gs_click right
+wait_pick_window_gone
+expect_panel "$under" "right-button pick without a move"
+picked=$under
 
 # The shell's close request ends a sniff with the colour unchanged.
 click_sniff
@@ -58,14 +67,14 @@ gs_close "$PICK_WINDOW"
 wait_pick_window_gone
 expect_panel "$picked" "after the close request"
 
-# The first pixel, with another button.
+# The first pixel, with the middle button.
 click_sniff
 wait_pick_window
 gs_move 0 0
 sleep 0.05
-gs_click right
+gs_click middle
 wait_pick_window_gone
-expect_panel "${was[0 0]}" "right-button pick at the first pixel"
+expect_panel "${was[0 0]}" "middle-button pick at the first pixel"
 close_app
 wait_app_exit 10
 [ "$APP_EXIT" -eq 0 ] || wl_fail "exit code $APP_EXIT"
