@@ -9,12 +9,75 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
+
 namespace lumidrop {
 
 namespace {
 
+// What differs between the file systems, in one place; everything else is the same calls on
+// both. Windows opens files in text mode unless told otherwise, which would turn the file's
+// CR LF into CR CR LF and stop reading at a ^Z.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+
+// Windows has no mode bits beside read-only, and a read-only file is never replaced.
+bool CopyPermissions(int, const struct stat&) {
+    return true;
+}
+
+bool FlushToDisk(int fd) {
+    return ::_commit(fd) == 0;
+}
+
+// rename() refuses to replace an existing file on Windows. MoveFileEx swaps the name in one
+// step, and write-through returns only once the move is on disk.
+bool ReplaceWith(const std::string& from, const std::string& to) {
+    return ::MoveFileExA(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void SyncFolderOf(const std::string&) {}
+#else
+constexpr int kOpenFlags = O_CLOEXEC;
+
+// Replacing must not loosen or tighten what the user set on the old file.
+bool CopyPermissions(int fd, const struct stat& old) {
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+bool FlushToDisk(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+bool ReplaceWith(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string FolderOf(const std::string& fileName) {
+    const auto slash = fileName.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return fileName.substr(0, slash);
+}
+
+// Makes a rename in the folder durable.
+void SyncFolderOf(const std::string& fileName) {
+    const int fd = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#endif
+
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -30,18 +93,9 @@ class FileDescriptor {
         return ::close(fd) == 0;
     }
 
-  private:
+private:
     int fd_;
 };
-
-std::string FolderOf(const std::string& fileName) {
-    const auto slash = fileName.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return fileName.substr(0, slash);
-}
 
 bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -68,7 +122,7 @@ int CreateTemporary(const std::string& fileName, std::string& tempName) {
         tempName = fileName + ".tmp-";
         for (int i = 0; i < 8; ++i)
             tempName += letters[random() % (sizeof letters - 1)];
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -86,7 +140,7 @@ SettingsFile::State SettingsFile::Probe() const {
     if (S_ISDIR(st.st_mode))
         return State::Folder;
     // The mode bits decide for root too, who may write anything; access() adds read-only
-    // mounts and, for other users, ownership.
+    // mounts and, for other users, ownership. On Windows both report the read-only attribute.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fileName_.c_str(), W_OK) != 0)
         return State::ReadOnly;
     return State::Replaceable;
@@ -96,7 +150,7 @@ std::string SettingsFile::ReadAll() const {
     const auto fail = [this]() {
         return ESettingsOpenError("Unable to open file \"" + fileName_ + "\"");
     };
-    FileDescriptor fd(::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(fileName_.c_str(), O_RDONLY | kOpenFlags));
     if (fd.Get() < 0)
         throw fail();
     std::string content;
@@ -121,23 +175,20 @@ void SettingsFile::Replace(std::string_view content) const {
     if (fd.Get() < 0)
         ThrowCreateError();
 
-    // Replacing must not loosen or tighten what the user set on the old file.
     struct stat old {};
     bool ok = true;
     if (::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
+        ok = CopyPermissions(fd.Get(), old);
+    ok = ok && WriteAll(fd.Get(), content) && FlushToDisk(fd.Get());
     ok = fd.Close() && ok;
-    if (!ok || ::rename(tempName.c_str(), fileName_.c_str()) != 0) {
+    if (!ok || !ReplaceWith(tempName, fileName_)) {
         ::unlink(tempName.c_str());
         ThrowCreateError();
     }
 
-    // Makes the rename itself durable. The new content is already in place, so a failure here
-    // is not worth failing the write over.
-    FileDescriptor folder(::open(FolderOf(fileName_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0)
-        ::fsync(folder.Get());
+    // The new content is already in place, so a failure here is not worth failing the write
+    // over.
+    SyncFolderOf(fileName_);
 }
 
 void SettingsFile::Remove() const {
