@@ -1,17 +1,22 @@
 #include "ui/ScreenCaptureFactory.hpp"
 
 #include "ui/Platform.hpp"
-#include "ui/PortalScreenCapture.hpp"
 #include "ui/QtScreenCapture.hpp"
 #ifdef LUMIDROP_XCB_SHM
 #include "ui/XcbShmScreenCapture.hpp"
 #endif
+#ifdef LUMIDROP_DESKTOP_PORTAL
+#include "ui/PortalScreenCapture.hpp"
+#endif
 
 namespace lumidrop {
 
-std::unique_ptr<ScreenCapture> MakeScreenCapture(const QString& platformName) {
+// Without the Linux captures every platform gets Qt's.
+std::unique_ptr<ScreenCapture> MakeScreenCapture([[maybe_unused]] const QString& platformName) {
+#ifdef LUMIDROP_DESKTOP_PORTAL
     if (IsWaylandPlatform(platformName))
         return std::make_unique<PortalScreenCapture>();
+#endif
 #ifdef LUMIDROP_XCB_SHM
     if (platformName == QLatin1String("xcb"))
         return std::make_unique<XcbShmScreenCapture>();
