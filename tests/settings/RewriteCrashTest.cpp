@@ -1,3 +1,4 @@
+#include "ChildProcess.hpp"
 #include "ScratchDir.hpp"
 #include "TestFiles.hpp"
 #include "settings/ESettingsError.hpp"
@@ -11,11 +12,13 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
-#include <spawn.h>
+#include <thread>
+
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace lumidrop;
 
@@ -46,28 +49,14 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
     int rounds = 0, sawLarge = 0, sawSmall = 0, interrupted = 0;
     for (; rounds < 300 && (rounds < kMinRounds || std::chrono::steady_clock::now() < deadline);
          ++rounds) {
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char program[] = LUMIDROP_REWRITE_LOOP;
-        char* argv[] = {program, nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-
-        // Wait until the loop runs, then strike anywhere inside the following rewrites.
-        char byte = 0;
-        ASSERT_EQ(::read(out[0], &byte, 1), 1);
-        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(out[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        {
+            test::ChildProcess loop(LUMIDROP_REWRITE_LOOP);
+            ASSERT_TRUE(loop.Started());
+            // Wait until the loop runs, then strike anywhere inside the following rewrites.
+            ASSERT_TRUE(loop.ReadByte());
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+            ASSERT_TRUE(loop.Kill());
+        }
 
         const std::string now = test::ReadBytes(kFile);
         ASSERT_TRUE(now == large || now == small)
@@ -90,10 +79,22 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
               << " times, the small set " << sawSmall << " times\n";
 }
 
+#ifdef _WIN32
+// Both need what only Linux offers a test: a small file system of its own (tmpfs) and a
+// per-process file size limit.
+TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
+    GTEST_SKIP() << "needs a tmpfs mount, which Windows has not";
+}
+
+TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
+    GTEST_SKIP() << "needs RLIMIT_FSIZE, which Windows has not";
+}
+#else
+
 namespace {
 
 class TmpfsMount {
-  public:
+public:
     explicit TmpfsMount(const std::string& where) : where_(where) {
         std::filesystem::create_directory(where_);
         mounted_ =
@@ -105,7 +106,7 @@ class TmpfsMount {
     }
     bool Mounted() const { return mounted_; }
 
-  private:
+private:
     std::string where_;
     bool mounted_ = false;
 };
@@ -170,3 +171,4 @@ TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
     EXPECT_EQ(test::ReadBytes(kFile), old);
     EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
 }
+#endif

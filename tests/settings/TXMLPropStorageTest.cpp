@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 
 using namespace lumidrop;
+using lumidrop::test::AgeAndStamp;
 using lumidrop::test::CloseDefaults;
+using lumidrop::test::FileStamp;
 using lumidrop::test::kDefaultFile;
 using lumidrop::test::ReadBytes;
+using lumidrop::test::Stamp;
 using lumidrop::test::WriteBytes;
 
 namespace {
@@ -33,33 +35,8 @@ std::string Root(const std::string& attributes) {
     return "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root " + attributes + "/>\r\n</CONFIG>\r\n";
 }
 
-// Identity of the file on disk: a replacement or any write changes at least one of these.
-struct FileStamp {
-    ino_t inode;
-    timespec mtime;
-    bool operator==(const FileStamp& o) const {
-        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-
-// Moves the file's mtime into the past so that a rewrite within the same clock tick shows.
-FileStamp AgeAndStamp(const char* path) {
-    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    EXPECT_EQ(::utimensat(AT_FDCWD, path, times, 0), 0);
-    struct stat st {};
-    EXPECT_EQ(::stat(path, &st), 0);
-    return {st.st_ino, st.st_mtim};
-}
-
-FileStamp Stamp(const char* path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path, &st), 0);
-    return {st.st_ino, st.st_mtim};
-}
-
 class Store : public ::testing::Test {
-  protected:
+protected:
     test::ScratchDir dir;
     TXMLPropStorage store;
 
@@ -209,13 +186,16 @@ TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
     EXPECT_TRUE(Stamp(kFile) == before);
     EXPECT_EQ(ReadBytes(kFile), original);
 
+    // Replacing keeps the permissions (on Windows, a writable file stays writable).
     ASSERT_EQ(::chmod(kFile, 0640), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(kFile, &st), 0);
+    const auto mode = st.st_mode & 07777;
     store.WriteString("Color", "#FF6601");
     EXPECT_FALSE(Stamp(kFile) == before);
     EXPECT_EQ(ReadBytes(kFile), Root("Color=\"#FF6601\" WinPosX=\"12\""));
-    struct stat st {};
     ASSERT_EQ(::stat(kFile, &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u); // replacing keeps the permissions
+    EXPECT_EQ(st.st_mode & 07777, mode);
     EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
 }
 
@@ -261,7 +241,9 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
         EXPECT_EQ(fresh.ReadString("Color", ""), "#ABCDEF");
     }
 
-    // The address uses the name as given, with backslashes turned into slashes.
+    // The address uses the name as given, with backslashes turned into slashes. On Windows
+    // the backslash separates a folder.
+    std::filesystem::create_directory("a");
     WriteBytes("a\\b.cfg", "");
     store.FileName = "a\\b.cfg";
     EXPECT_EQ(Failure([&] { store.Restore(); }),
@@ -364,6 +346,10 @@ TEST_F(Store, BillionLaughsFailsWithTheParseMessage) {
 }
 
 TEST_F(Store, UnreadableFileAndUnwritableFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps who may read a file or write a folder in access lists, "
+                    "which a test cannot set up for an unprivileged user";
+#else
     // Permission bits only bind an unprivileged user, so the checks run as one.
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
     store.Rewrite(CloseDefaults());
@@ -385,4 +371,5 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
               "Unable to create file \"lumidrop.cfg\"|#000000");
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
     EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+#endif
 }

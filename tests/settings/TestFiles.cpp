@@ -1,11 +1,18 @@
 #include "TestFiles.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace lumidrop::test {
 
@@ -52,6 +59,39 @@ std::vector<std::string> OtherEntries(const std::string& folder, const std::stri
     return names;
 }
 
+FileStamp Stamp(const std::string& path) {
+    FileStamp stamp;
+    stamp.mtime = std::filesystem::last_write_time(path).time_since_epoch().count();
+#ifdef _WIN32
+    const HANDLE file =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    if (!ok)
+        throw std::runtime_error("cannot look at " + path);
+    stamp.volume = info.dwVolumeSerialNumber;
+    stamp.file = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw std::runtime_error("cannot look at " + path);
+    stamp.volume = st.st_dev;
+    stamp.file = st.st_ino;
+#endif
+    return stamp;
+}
+
+FileStamp AgeAndStamp(const std::string& path) {
+    using namespace std::chrono;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               hours(24 * 365 * 20));
+    return Stamp(path);
+}
+
+#ifndef _WIN32
 std::string RunInChild(const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -97,6 +137,7 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
         return body();
     });
 }
+#endif
 
 } // namespace lumidrop::test
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace lumidrop::test {
+
+// A program run with its standard output on a pipe, which the test reads from and can end at
+// any moment as a power cut or a task manager would: at once, with none of its own code run.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::string& program);
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    bool Started() const;
+    // Waits for one byte of output; false at the end of output.
+    bool ReadByte();
+    // Ends the process and waits for it; true when it ended from this kill.
+    bool Kill();
+
+private:
+#ifdef _WIN32
+    void* process_ = nullptr;
+    void* output_ = nullptr;
+#else
+    int pid_ = -1;
+    int output_ = -1;
+#endif
+};
+
+} // namespace lumidrop::test
