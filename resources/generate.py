@@ -459,6 +459,20 @@ def ico_bytes(pixels):
             + struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(dib), 22) + dib)
 
 
+def ico_sizes_bytes(images):
+    """Several sizes in one icon file: 256 x 256 as PNG, the way Windows keeps that size, the
+    smaller ones as bitmaps with a mask."""
+    entries, blobs = b"", b""
+    offset = 6 + 16 * len(images)
+    for pixels in images:
+        w, h = len(pixels[0]), len(pixels)
+        data = png_bytes(pixels) if w >= 256 else dib_with_mask(pixels)
+        entries += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(data), offset)
+        blobs += data
+        offset += len(data)
+    return struct.pack("<HHH", 0, 1, len(images)) + entries + blobs
+
+
 def cur_bytes(pixels, hotspot):
     w, h = len(pixels[0]), len(pixels)
     dib = dib_with_mask(pixels)
@@ -531,6 +545,8 @@ def main():
         px = icon16 if n == 16 else rasterise(icon_shapes(n), n, n, 8 if n <= 64 else 4)
         sizes[n] = px
         write("icons/hicolor/%dx%d/apps/lumidrop.png" % (n, n), png_bytes(px))
+    # The executable's icon: the sizes Explorer, the taskbar and Alt+Tab show.
+    write("windows/lumidrop.ico", ico_sizes_bytes([sizes[n] for n in (16, 32, 48, 256)]))
 
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)

@@ -25,14 +25,14 @@ QByteArray ReadAll(const QString& path) {
 // A copy in a buffer of exactly its length, so that AddressSanitizer reports any read past the
 // end (a QByteArray keeps a terminator and spare room behind its data).
 class ExactBytes {
-  public:
+public:
     ExactBytes(const QByteArray& from, qsizetype length)
         : buffer_(from.constData(), from.constData() + length) {}
     QByteArray View() const {
         return QByteArray::fromRawData(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
     }
 
-  private:
+private:
     std::vector<char> buffer_;
 };
 
@@ -85,7 +85,7 @@ bool Translucent(QRgb p) {
 class PickerCursorTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void embeddedCursorHeader_data();
     void embeddedCursorHeader();
     void parsesEmbeddedCursor();
@@ -104,6 +104,7 @@ class PickerCursorTest : public QObject {
     void installedIcons_data();
     void installedIcons();
     void scalableIcon();
+    void executableIcon();
 };
 
 void PickerCursorTest::embeddedCursorHeader_data() {
@@ -433,6 +434,45 @@ void PickerCursorTest::scalableIcon() {
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY(shapes > 0);
+}
+
+// The icon Windows shows for the program file, in the sizes of Explorer, the taskbar and
+// Alt+Tab; every size is the eyedropper, the smallest the very window icon.
+void PickerCursorTest::executableIcon() {
+    const QByteArray file = ReadAll(QStringLiteral(LUMIDROP_RESOURCES_DIR "/windows/lumidrop.ico"));
+    QVERIFY(file.size() > 6);
+    QCOMPARE(Peek(file, 2, 2), 1); // icon
+    QCOMPARE(Peek(file, 4, 2), 4); // images
+    const int sizes[] = {16, 32, 48, 256};
+    for (int i = 0; i < 4; ++i) {
+        const int entry = 6 + 16 * i;
+        const int size = sizes[i];
+        QCOMPARE(Peek(file, entry, 1), size % 256); // 0 stands for 256
+        QCOMPARE(Peek(file, entry + 1, 1), size % 256);
+        QCOMPARE(Peek(file, entry + 6, 2), 32); // bits per pixel
+        const QByteArray data = file.mid(Peek(file, entry + 12, 4), Peek(file, entry + 8, 4));
+        QCOMPARE(data.size(), Peek(file, entry + 8, 4));
+
+        QImage image;
+        if (size == 256) {
+            QVERIFY(data.startsWith("\x89PNG"));
+            image = QImage::fromData(data, "PNG");
+        } else {
+            QCOMPARE(Peek(data, 8, 4), 2 * size); // colour image and mask
+            // The same image alone in an icon file of its own, for Qt's reader.
+            image = QImage::fromData(QByteArray::fromHex("000001000100") + file.mid(entry, 12) +
+                                         QByteArray::fromHex("16000000") + data,
+                                     "ICO");
+        }
+        QCOMPARE(image.size(), QSize(size, size));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
+        // Qt hands icon images over premultiplied; going back would round, so compare so.
+        const QImage installed(
+            QStringLiteral(LUMIDROP_RESOURCES_DIR "/icons/hicolor/%1x%1/apps/lumidrop.png")
+                .arg(size));
+        QCOMPARE(installed.convertToFormat(image.format()), image);
+    }
 }
 
 QTEST_MAIN(PickerCursorTest)
