@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine; CTest uses it as the cross-compiling emulator.
+#   wine-run.sh PREFIX DLL_FOLDERS PROGRAM [ARGS...]
+# PREFIX is a Wine prefix of its own (made on first use), DLL_FOLDERS a colon-separated list of
+# folders the program finds its DLLs in.
+set -euo pipefail
+export WINEPREFIX="$1"
+dll_folders="$2"
+shift 2
+
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # Tests run in parallel; one of them makes the prefix, the others wait for it.
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      DISPLAY= "$wine" wineboot -i >/dev/null 2>&1
+      "$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+
+# Wine maps the root of the Unix file system to drive Z:.
+path=
+IFS=: read -r -a folders <<<"$dll_folders"
+for folder in "${folders[@]}"; do
+  [ -n "$folder" ] && path+="Z:${folder//\//\\};"
+done
+export WINEPATH="$path"
+
+# Without a console Qt sends test output and messages to the debugger, which nobody reads.
+export QT_FORCE_STDERR_LOGGING="${QT_FORCE_STDERR_LOGGING:-1}"
+
+# Wine hands its programs a Unix variable named WINE<NAME> as <NAME>, and the Qt ones only so.
+while IFS= read -r name; do
+  export "WINE$name=${!name}"
+done < <(compgen -e | grep -E '^(QT|QTEST)_')
+
+exec "$wine" "$@"
