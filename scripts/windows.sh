@@ -25,11 +25,25 @@ triple=x86_64-w64-mingw32
 mkdir -p "$cache"
 
 log() { printf '== %s\n' "$*" >&2; }
+# Folders of a step that failed half-way go, and so does the Wine server of the tests.
+temp_dirs=()
+wine_prefix="$build/wine"
+cleanup() {
+  [ ${#temp_dirs[@]} -eq 0 ] || rm -rf "${temp_dirs[@]}"
+  [ ! -d "$wine_prefix" ] || WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+cache_temp() { # VARIABLE NAME: sets VARIABLE to a fresh folder in the cache, removed at exit
+  local dir
+  dir="$(mktemp -d "$cache/$2.XXXXXX")"
+  temp_dirs+=("$dir")
+  printf -v "$1" '%s' "$dir"
+}
 short_hash() { sha256sum | cut -c1-12; }
 
 # --- packages on the build host ---------------------------------------------------------------
 host_packages=(g++-mingw-w64-x86-64-posix wine64 wine ninja-build dpkg-dev xz-utils
-  qt6-base-dev qt6-base-dev-tools googletest xvfb xdotool x11-utils imagemagick)
+  qt6-base-dev qt6-base-dev-tools googletest xvfb xdotool x11-utils libx11-dev g++ python3)
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -87,7 +101,7 @@ source_version() {
 fetch_source() {
   local request="$1" dest="$2" tmp
   [ -d "$dest" ] && return
-  tmp="$(mktemp -d "$cache/fetch.XXXXXX")"
+  cache_temp tmp fetch
   log "fetching source $request"
   (cd "$tmp" && apt-get "${apt_opts[@]}" source -qq "$request" >/dev/null)
   mv "$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n1)" "$dest"
@@ -115,7 +129,7 @@ qt_prefix="$cache/qt-${qt_version//[^[:alnum:].+-]/_}-$qt_key"
 wintab_headers() {
   local dir="$1" wine_version tmp
   wine_version="$(dpkg-query -W -f='${Version}' wine64)"
-  tmp="$(mktemp -d "$cache/fetch.XXXXXX")"
+  cache_temp tmp fetch
   (cd "$tmp" && apt-get "${apt_opts[@]}" download -qq "libwine-dev=$wine_version" >/dev/null)
   dpkg-deb -x "$tmp"/libwine-dev_*.deb "$tmp/x"
   mkdir -p "$dir"
@@ -187,7 +201,7 @@ build_expat() {
   # The patched sources test these switches with "#if XML_DTD == 1"; CMake's header defines
   # them empty.
   sed -i -E 's/^#cmakedefine (XML_DTD|XML_NS)$/#cmakedefine \1 1/' "$srcdir/expat/expat_config.h.cmake"
-  bdir="$(mktemp -d "$cache/build-expat.XXXXXX")"
+  cache_temp bdir build-expat
   log "building expat $version for Windows"
   cmake -S "$srcdir/expat" -B "$bdir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$expat_prefix" -DEXPAT_SHARED_LIBS=ON \
@@ -206,7 +220,7 @@ build_gtest() {
   key="$(printf '%s\n' "$version" "$compiler_version" "$toolchain_hash" | short_hash)"
   gtest_prefix="$cache/googletest-${version//[^[:alnum:].+-]/_}-$key"
   [ -f "$gtest_prefix/.done" ] && return
-  bdir="$(mktemp -d "$cache/build-gtest.XXXXXX")"
+  cache_temp bdir build-gtest
   log "building GoogleTest $version for Windows"
   cmake -S /usr/src/googletest -B "$bdir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >"$bdir/log" 2>&1 &&
@@ -229,20 +243,12 @@ log "dependencies ready in $((SECONDS - t_deps)) s"
 host_tools="$build/host"
 mkdir -p "$host_tools"
 if [ ! -x "$host_tools/xprobe" ] || [ tests/e2e/xprobe.cpp -nt "$host_tools/xprobe" ]; then
-  dpkg-query -W -f='${Status}' libx11-dev 2>/dev/null | grep -q 'install ok installed' ||
-    { echo "libx11-dev is missing: run scripts/setup.sh" >&2; exit 1; }
   g++ -std=c++20 -O2 -o "$host_tools/xprobe" tests/e2e/xprobe.cpp -lX11
 fi
 
-wine_prefix="$build/wine"
 dll_path="$qt_prefix/bin:$expat_prefix/bin:$gtest_prefix/bin:/usr/lib/gcc/$triple/$(x86_64-w64-mingw32-g++-posix -dumpversion):/usr/$triple/lib"
-# One Wine server for the whole run: the test discovery and the tests start hundreds of short
-# programs, and a server started for each would cost seconds every time.
-stop_wine() { WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-mkdir -p "$wine_prefix"
-WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -p 2>/dev/null || true # else one runs already
-"$src/tests/windows/wine-run.sh" "$wine_prefix" "" cmd /c exit </dev/null
-trap stop_wine EXIT
+# The Wine prefix of the tests, made before the build's test discovery needs it.
+"$src/tests/windows/wine-run.sh" "$wine_prefix" "" cmd /c exit </dev/null >/dev/null 2>&1
 
 t_build=$SECONDS
 log "building Lumidrop for Windows"
@@ -285,7 +291,12 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\tDLL Name: //p')
 done
 x86_64-w64-mingw32-strip --strip-unneeded "$deploy"/*.exe "$deploy"/*.dll "$deploy"/*/*.dll
-log "deploy folder: $(du -sh "$deploy" | cut -f1), $(find "$deploy" -type f | wc -l) files"
+version="$(sed -n 's/^project(Lumidrop VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+zip="$build/lumidrop-$version-win64.zip"
+rm -f "$zip"
+(cd "$deploy" && python3 -m zipfile -c "$zip" *)
+log "deploy folder: $(du -sh "$deploy" | cut -f1), $(find "$deploy" -type f | wc -l) files;" \
+  "zipped $(du -h "$zip" | cut -f1)"
 
 [ "$mode" = build ] && exit 0
 

@@ -14,17 +14,25 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  # Tests run in parallel; one of them makes the prefix, the others wait for it.
-  (
-    flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      DISPLAY= "$wine" wineboot -i >/dev/null 2>&1
-      "$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w
-    fi
-  ) 9>"$WINEPREFIX.lock"
-fi
+server="$(dirname "$wine")/wineserver"
+[ -x "$server" ] || server=wineserver
+# Tests run in parallel: one of them makes the prefix, the others wait for it. Then a server
+# that stays a minute after its last program, so the hundreds of short test programs do not
+# start one each; the first program on a server also starts Wine's own services, which would
+# keep the caller's output open (and CTest waiting on it) for as long as they run, so they are
+# started here, apart from it.
+mkdir -p "$(dirname "$WINEPREFIX")"
+# (What is started under the lock must not inherit it, or the server would hold it for good.)
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    DISPLAY= "$wine" wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    "$server" -w 9>&-
+  fi
+  if "$server" -p60 2>/dev/null 9>&-; then
+    "$wine" cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+  fi
+) 9>"$WINEPREFIX.lock"
 
 # Wine maps the root of the Unix file system to drive Z:.
 path=
