@@ -45,6 +45,19 @@ start_app() {
   wait_for 5 "! pixel_is_uniform_window" || true
 }
 
+# start_box: the program in the scratch directory, when it shows the error box before its main
+# window; sets BOX to the box and focuses it.
+start_box() {
+  (cd "$E2E_WORK/cwd" && exec "$LUMIDROP" >"$E2E_WORK/app.log" 2>&1) &
+  E2E_APP_PID=$!
+  BOX=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
+    fail "no error box"
+  if xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null 2>&1; then
+    fail "the main window is visible before the box is answered"
+  fi
+  xdotool windowfocus --sync "$BOX" 2>/dev/null || true
+}
+
 # wait_app_exit SECONDS: waits for the program and sets APP_EXIT to its exit code.
 wait_app_exit() {
   local deadline=$((SECONDS + $1))

@@ -8,17 +8,6 @@ mkdir -p "$E2E_WORK/cwd"
 printf '<CONFIG><root WinPosX="5"' >"$E2E_WORK/cwd/lumidrop.cfg"
 cp "$E2E_WORK/cwd/lumidrop.cfg" "$E2E_WORK/damaged"
 
-start_box() {
-  (cd "$E2E_WORK/cwd" && exec "$LUMIDROP" >"$E2E_WORK/app.log" 2>&1) &
-  E2E_APP_PID=$!
-  BOX=$(timeout 15 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-    fail "no error box"
-  if xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null 2>&1; then
-    fail "the main window is visible before the box is answered"
-  fi
-  xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-}
-
 # Cancel: exit code 1, the file untouched.
 start_box
 press_key Escape

@@ -10,25 +10,15 @@ mkdir -p "$E2E_WORK/cwd"
 printf '<CONFIG><root WinPosX="5"' >"$E2E_WORK/cwd/lumidrop.cfg"
 cp "$E2E_WORK/cwd/lumidrop.cfg" "$E2E_WORK/damaged"
 
-start_box() {
-  (cd "$E2E_WORK/cwd" && exec "$LUMIDROP" >"$E2E_WORK/app.log" 2>&1) &
-  E2E_APP_PID=$!
-  BOX=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-    fail "no error box"
-  if xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null 2>&1; then
-    fail "the main window is visible before the box is answered"
-  fi
-  xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-  sleep 0.3
-}
-
 start_box
+sleep 0.3 # Wine may drop a key that comes with the focus
 press_key Escape
 wine_wait_exit
 [ "$APP_EXIT" -eq 1 ] || fail "exit code $APP_EXIT after Cancel"
 cmp "$E2E_WORK/damaged" "$E2E_WORK/cwd/lumidrop.cfg" || fail "Cancel changed the settings file"
 
 start_box
+sleep 0.3 # Wine may drop a key that comes with the focus
 press_key Return
 APP_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lumidrop - The Lumidrop$' | head -n1) ||
   fail "no main window after OK"
