@@ -33,14 +33,27 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
+# find_window SECONDS SEARCH-ARGUMENTS...: the first window `xdotool search` finds within
+# SECONDS. It polls rather than --sync, with which a window that goes away during the search
+# (Wine makes short-lived ones) ends the search with an X error.
+find_window() {
+  local deadline=$((SECONDS + $1)) found
+  shift
+  while :; do
+    found=$(xdotool search "$@" 2>/dev/null | head -n1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
 # start_app: the program in the scratch directory; sets APP_WINDOW to its main window.
 start_app() {
   mkdir -p "$E2E_WORK/cwd"
   (cd "$E2E_WORK/cwd" && exec env -u QT_QPA_PLATFORM "$LUMIDROP" >"$E2E_WORK/app.log" 2>&1) &
   E2E_APP_PID=$!
-  APP_WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --all --pid "$E2E_APP_PID" \
-    --name '^Lumidrop - The Lumidrop$' | head -n1) ||
-    fail "the main window did not appear"
+  APP_WINDOW=$(find_window 15 --onlyvisible --all --pid "$E2E_APP_PID" \
+    --name '^Lumidrop - The Lumidrop$') || fail "the main window did not appear"
   # Mapped is not yet painted: wait until the window shows its controls.
   wait_for 5 "! pixel_is_uniform_window" || true
 }
@@ -50,8 +63,7 @@ start_app() {
 start_box() {
   (cd "$E2E_WORK/cwd" && exec "$LUMIDROP" >"$E2E_WORK/app.log" 2>&1) &
   E2E_APP_PID=$!
-  BOX=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-    fail "no error box"
+  BOX=$(find_window 30 --onlyvisible --name '^Lumidrop$') || fail "no error box"
   if xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null 2>&1; then
     fail "the main window is visible before the box is answered"
   fi

@@ -20,7 +20,7 @@ cmp "$E2E_WORK/damaged" "$E2E_WORK/cwd/lumidrop.cfg" || fail "Cancel changed the
 start_box
 sleep 0.3 # Wine may drop a key that comes with the focus
 press_key Return
-APP_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lumidrop - The Lumidrop$' | head -n1) ||
+APP_WINDOW=$(find_window 30 --onlyvisible --name '^Lumidrop - The Lumidrop$') ||
   fail "no main window after OK"
 close_app
 wine_wait_exit
