@@ -63,6 +63,10 @@ private slots:
         QTest::newRow("empty") << QByteArray() << tail;
         QTest::newRow("utf-8 kept") << QByteArray("Caf\xC3\xA9") << QStringLiteral("Café.") + tail;
         QTest::newRow("latin-1 converted") << QByteArray("Caf\xE9") << QStringLiteral("Café.") + tail;
+        QTest::newRow("latin-1 in the middle converted")
+            << QByteArray("Caf\xE9 au lait") << QStringLiteral("Café au lait.") + tail;
+        QTest::newRow("utf-8 four-byte kept")
+            << QByteArray("Hi \xF0\x9F\x98\x80") << QStringLiteral("Hi 😀.") + tail;
         QTest::newRow("truncated utf-8 converted")
             << QByteArray("x\xC3") << QStringLiteral("xÃ.") + tail;
     }
@@ -79,6 +83,19 @@ private slots:
         QVERIFY(!IsValidUtf8("\xED\xA0\x80"));     // surrogate
         QVERIFY(!IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
         QVERIFY(!IsValidUtf8("\xE2\x82"));         // cut short
+        // First and last code point of each length, and the bytes just outside them.
+        QVERIFY(IsValidUtf8("\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"));
+        QVERIFY(IsValidUtf8("\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"));
+        QVERIFY(IsValidUtf8("\xED\x9F\xBF\xEE\x80\x80")); // either side of the surrogates
+        QVERIFY(!IsValidUtf8("\xC1\xBF"));                // overlong two bytes
+        QVERIFY(!IsValidUtf8("\xE0\x9F\xBF"));            // overlong three bytes
+        QVERIFY(!IsValidUtf8("\xF0\x8F\xBF\xBF"));        // overlong four bytes
+        QVERIFY(!IsValidUtf8("\xED\xBF\xBF"));            // last surrogate
+        QVERIFY(!IsValidUtf8("\xF5\x80\x80\x80"));        // lead byte past U+10FFFF
+        QVERIFY(!IsValidUtf8("a\x80z"));                  // stray continuation byte
+        QVERIFY(!IsValidUtf8("\xE2\x82\xAC\xBF"));        // one continuation too many
+        QVERIFY(!IsValidUtf8("\xC3\xC3")); // a lead byte where a continuation belongs
+        QVERIFY(!IsValidUtf8(std::string_view("\xE2\x82\xAC", 2))); // the view ends mid-sequence
     }
 
     void boxShowsCaptionIconTextAndChoices() {
