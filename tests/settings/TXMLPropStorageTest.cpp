@@ -172,6 +172,34 @@ TEST_F(Store, RootNodePathNamesNestedElements) {
     EXPECT_EQ(store.ReadInteger("WinPosX", 0), 5);
     store.RootNodePath = "root";
     EXPECT_EQ(store.ReadInteger("WinPosX", 0), 0);
+
+    // Empty parts name no element: "//" is one separator, and no path at all is the root.
+    store.RootNodePath = "prefs//window";
+    EXPECT_EQ(store.ReadInteger("WinPosX", 0), 5);
+    store.WriteInteger("WinPosX", 6);
+    store.RootNodePath = "";
+    store.WriteString("Color", "#ABCDEF");
+    EXPECT_EQ(store.ReadString("Color", ""), "#ABCDEF");
+    EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
+                                "<CONFIG Color=\"#ABCDEF\">\r\n"
+                                "  <prefs>\r\n"
+                                "    <window WinPosX=\"6\"/>\r\n"
+                                "    <colours Color=\"#123456\"/>\r\n"
+                                "  </prefs>\r\n"
+                                "</CONFIG>\r\n");
+}
+
+TEST_F(Store, DocumentLargerThanAReadChunkIsReadWhole) {
+    // Several times past the chunks the file and the parser are read in, the key at the end.
+    const std::string filler(3 * 1024 * 1024 + 12345, 'x');
+    WriteBytes(kFile, "<CONFIG><note v=\"" + filler + "\"/><root Color=\"#ABCDEF\"/></CONFIG>");
+    EXPECT_EQ(store.ReadString("Color", ""), "#ABCDEF");
+    store.WriteString("Color", "#123456");
+    const std::string expected = "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <note v=\"" + filler +
+                                 "\"/>\r\n  <root Color=\"#123456\"/>\r\n</CONFIG>\r\n";
+    const std::string written = ReadBytes(kFile);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected); // not printed: megabytes of filler
 }
 
 TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {

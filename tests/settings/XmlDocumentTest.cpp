@@ -155,6 +155,8 @@ TEST(XmlDocumentParse, FailureMessages) {
          "In 'file:x.cfg' (line 2 pos 9): not well-formed (invalid token)"},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG><x\xAA/></CONFIG>",
          "In 'file:x.cfg' (line 1 pos 52): not well-formed (invalid token)"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG\xBA/>",
+         "In 'file:x.cfg' (line 1 pos 44): not well-formed (invalid token)"},
         {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><CONFIG/>",
          "In 'file:x.cfg' (line 1 pos 31): unknown encoding"},
     };
