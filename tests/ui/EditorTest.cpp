@@ -147,6 +147,42 @@ private slots:
         ExpectShows(0, 0, 0);
     }
 
+    void spinTypedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("single digit") << "7" << 7;
+        QTest::newRow("nine") << "9" << 9;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("leading plus") << "+9" << 9;
+        QTest::newRow("plus alone") << "+" << 100;
+        QTest::newRow("leading zeros") << "0042" << 42;
+        QTest::newRow("far past the range") << "99999999999" << 255;
+    }
+    // Typed over a spin box that holds 100.
+    void spinTypedText() {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        Enter(w_->TxtWeb, QStringLiteral("#640000"));
+        TypeIntoSpin(w_->SpinRed, text);
+        QCOMPARE(SpinText(w_->SpinRed), text);
+        ExpectShows(value, 0, 0);
+    }
+
+    // The arrows grey out at the ends of the range.
+    void spinArrowsEnabledInsideTheRange() {
+        struct Probe : TSpinEdit {
+            using TSpinEdit::stepEnabled;
+        };
+        const auto enabled = [this] { return (w_->SpinGreen->*(&Probe::stepEnabled))(); };
+        QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled);
+        TypeIntoSpin(w_->SpinGreen, QStringLiteral("1"));
+        QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
+        TypeIntoSpin(w_->SpinGreen, QStringLiteral("254"));
+        QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
+        TypeIntoSpin(w_->SpinGreen, QStringLiteral("255"));
+        QCOMPARE(enabled(), QAbstractSpinBox::StepDownEnabled);
+    }
+
     void spinArrowKeysStepWithinRange() {
         w_->SpinBlue->setFocus();
         QTest::keyClick(w_->SpinBlue, Qt::Key_Up);
