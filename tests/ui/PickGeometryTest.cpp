@@ -125,6 +125,16 @@ void PickGeometryTest::logicalCoverHoldsTheDeviceRectangle() {
             QVERIFY2(back.contains(QRectF(device)) &&
                          !back.adjusted(ratio, ratio, -ratio, -ratio).contains(QRectF(device)),
                      qPrintable(QStringLiteral("ratio %1 left %2").arg(ratio).arg(left)));
+            // Edge by edge: each side is the logical line that holds the device one, not the
+            // next one out.
+            const auto holds = [ratio](int first, int last, int deviceFirst, int deviceEnd) {
+                return first * ratio <= deviceFirst && deviceFirst < (first + 1) * ratio &&
+                       last * ratio < deviceEnd && deviceEnd <= (last + 1) * ratio;
+            };
+            QVERIFY2(holds(logical.left(), logical.right(), device.left(), device.right() + 1),
+                     qPrintable(QStringLiteral("ratio %1 left %2 columns").arg(ratio).arg(left)));
+            QVERIFY2(holds(logical.top(), logical.bottom(), device.top(), device.bottom() + 1),
+                     qPrintable(QStringLiteral("ratio %1 left %2 rows").arg(ratio).arg(left)));
         }
     }
 }
