@@ -19,6 +19,7 @@
 #include "ui/TShape.hpp"
 #include "ui/TSpinEdit.hpp"
 #include "ui/TTrackBar.hpp"
+#include "ui/X11Window.hpp"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QUrl>
@@ -289,6 +291,21 @@ void TFrmMain::BindEvents() {
     new DropRouter(this);
 }
 
+// The native window exists and is not mapped yet: the window manager reads the hints at the map.
+void TFrmMain::showEvent(QShowEvent* event) {
+    ForbidResize(this);
+    QWidget::showEvent(event);
+}
+
+// Some window managers (icewm) carry out another client's resize request on a window of fixed
+// size all the same: ask for the fixed size back once Qt has taken the new one.
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size() != QSize(kClientWidth, kClientHeight))
+        QMetaObject::invokeMethod(
+            this, [this] { resize(kClientWidth, kClientHeight); }, Qt::QueuedConnection);
+}
+
 void TFrmMain::closeEvent(QCloseEvent* event) {
     // Stays refused unless the close handler returns: a failure there keeps the window open.
     event->ignore();
@@ -545,6 +562,9 @@ void TFrmMain::BtnPickClick(QObject*) {
     if (!Capture)
         Capture = MakeScreenCapture(QGuiApplication::platformName());
     QScreen* screen = QGuiApplication::primaryScreen();
+    // The click has left the button drawn pressed until the next paint; the snapshot must show
+    // the desktop as the user sees it apart from the cursor.
+    DrawOnScreenNow(BtnPick);
     // Taken before the pick window exists, so it shows the desktop as it was at the click. A
     // failure here shows no window and changes nothing.
     ScreenPixels.emplace(Capture->Take(*screen));
@@ -559,6 +579,9 @@ void TFrmMain::BtnPickClick(QObject*) {
         // a screen's size, which glibc keeps and lets pile up from one sniff to the next.
         malloc_trim(0);
 #endif
+        // Window managers hand the focus to whatever they like once the pick window is gone;
+        // the main window takes it back, and Qt its focused control.
+        activateWindow();
     });
     PickForm = new TPickForm(this, *ScreenPixels, screen);
     const QPoint start = PickForm->PixelUnderCursor();

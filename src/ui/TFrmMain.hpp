@@ -132,6 +132,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     using KeyValues = std::vector<std::pair<std::string, std::string>>;

@@ -2,6 +2,7 @@
 
 #include "ui/PickGeometry.hpp"
 #include "ui/Platform.hpp"
+#include "ui/X11Window.hpp"
 #ifdef LUMIDROP_XCB_SHM
 #include "ui/XcbBackdrop.hpp"
 #endif
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 namespace lumidrop {
 
@@ -26,10 +28,10 @@ TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
     setMouseTracking(true);
     setScreen(screen);
     setGeometry(screen->geometry());
-    // A Wayland client cannot place a window; full screen puts it over the whole output of
-    // the screen it is on.
-    if (OnWayland())
-        setWindowState(Qt::WindowFullScreen);
+    // Full screen on the screen it stands on: window managers put such a window above their
+    // panels instead of fitting it into the work area, and under Wayland, where a client
+    // cannot place a window, it covers the whole output.
+    setWindowState(Qt::WindowFullScreen);
     // With the snapshot in the X server, the server paints the window from it: no full-screen
     // backing store to fill and send at every sniff, and none kept between sniffs.
     if (snapshot_.Backdrop()) {
@@ -38,12 +40,30 @@ TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
     }
 }
 
+// Window managers keep some windows of their own above every full-screen window (icewm and
+// KWin a line along the screen's edges, xfwm4 panels set to stay on top). Once the window is
+// on screen it takes the pointer for itself, so every release on the screen reaches it.
+bool TPickForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed() && QWidget::mouseGrabber() != this && !OnWayland())
+        grabMouse();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPickForm::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible)
+        KeepFullScreenOn(this, screen());
+}
+
 QPaintEngine* TPickForm::paintEngine() const {
     return serverPainted_ ? nullptr : QDialog::paintEngine();
 }
 
 // The background goes on before the window is mapped, so its first frame is the snapshot.
 void TPickForm::showEvent(QShowEvent* event) {
+    KeepOutOfTaskbar(this);
+    windowHandle()->installEventFilter(this);
     QDialog::showEvent(event);
     if (serverPainted_ && !ServerAttach()) {
         serverPainted_ = false;

@@ -23,6 +23,9 @@ public:
 
     const Snapshot& Pixels() const { return snapshot_; }
 
+    // Shown, it asks the window manager to keep it on its screen.
+    void setVisible(bool visible) override;
+
     // The snapshot pixel under a pointer at a position in the window; may lie outside.
     QPoint PixelAt(QPointF position) const;
     // The snapshot pixel under the pointer as the platform reports it now.
@@ -49,6 +52,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QImage ComposePreview(QRect frame, TColor colour) const;
