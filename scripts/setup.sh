@@ -11,6 +11,12 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
   libxcb1-dev libxcb-shm0-dev  # the X11 capture through MIT-SHM
   libxcb-damage0-dev libxcb-xtest0-dev  # the sniff benchmark's paint watch and pointer
+  # The X11 desktops of tests/e2e/desktops: window managers, panels, a compositor, wmctrl; marco
+  # and muffin abort without their settings daemons' schemas, KWin has no title bars without
+  # its Breeze style.
+  openbox tint2 picom xfwm4 xfce4-panel icewm metacity marco mate-panel
+  mate-settings-daemon-common muffin cinnamon-settings-daemon mutter kwin-x11 kwin-style-breeze
+  wmctrl
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file  # the packaging tests: validators, cpack's dpkg-shlibdeps
   lintian  # and Debian's own check of the package

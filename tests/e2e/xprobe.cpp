@@ -1,19 +1,30 @@
 // Reads the X screen back and talks to windows the way a window manager would, for the
 // end-to-end tests:
 //   xprobe pixel X Y            prints the root window's pixel as RRGGBB
-//   xprobe rect X Y W H         prints the colour if the whole rectangle is one colour, else "mixed"
-//   xprobe close WINDOW         sends WM_DELETE_WINDOW, as a close box does
-//   xprobe geometry WINDOW      prints "X Y W H" of the window's client area on the root
-//   xprobe pattern              gives the root window a background in which every pixel has a
+//   xprobe rect X Y W H         prints the colour if the whole rectangle is one colour, else
+//   "mixed" xprobe sum X Y W H          prints a checksum of the rectangle's pixels, to compare two
+//   looks xprobe close WINDOW         sends WM_DELETE_WINDOW, as a close box does xprobe geometry
+//   WINDOW      prints "X Y W H" of the window's client area on the root xprobe pattern gives the
+//   root window a background in which every pixel has a
 //                               colour of its own (see PatternColour), so a pick that is one
 //                               pixel off shows
+//   xprobe desktop              the same pattern in a desktop window (kept below everything by
+//                               the window manager, drawn by compositors that ignore the root's
+//                               background); prints its id and stays until killed
+//   xprobe above X Y W H RRGGBB a plain window of one colour that asks to stay above others, as
+//                               another program's always-on-top window; prints its id and stays
+//                               until killed
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,7 +47,8 @@ unsigned long PatternColour(unsigned x, unsigned y) {
     return (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x >> 8) & 0x0F) << 4 | ((y >> 8) & 0x0F);
 }
 
-int PaintPattern(Display* display, Window root) {
+// The pattern as a pixmap of the root's size; 0 if the root visual is not 24-bit RGB.
+Pixmap PatternPixmap(Display* display, Window root) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, root, &attributes);
     const auto width = static_cast<unsigned>(attributes.width);
@@ -44,7 +56,7 @@ int PaintPattern(Display* display, Window root) {
     Visual* visual = attributes.visual;
     if (attributes.depth != 24 || visual->red_mask != 0xFF0000 || visual->blue_mask != 0xFF) {
         std::fprintf(stderr, "xprobe: pattern needs a 24-bit RGB root visual\n");
-        return 1;
+        return 0;
     }
     auto* data = static_cast<char*>(std::malloc(std::size_t{width} * height * 4));
     XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, data, width, height, 32, 0);
@@ -54,19 +66,92 @@ int PaintPattern(Display* display, Window root) {
     const Pixmap pixmap = XCreatePixmap(display, root, width, height, 24);
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
+    XFreeGC(display, gc);
+    XDestroyImage(image);
+    return pixmap;
+}
+
+int PaintPattern(Display* display, Window root) {
+    const Pixmap pixmap = PatternPixmap(display, root);
+    if (pixmap == 0)
+        return 1;
     // The window keeps the pixmap as its background after this client is gone.
     XSetWindowBackgroundPixmap(display, root, pixmap);
     XClearWindow(display, root);
-    XFreeGC(display, gc);
     XFreePixmap(display, pixmap);
-    XDestroyImage(image);
     XSync(display, False);
     return 0;
 }
 
+void SetAtoms(Display* display, Window window, const char* property,
+              std::initializer_list<const char*> names) {
+    std::vector<Atom> atoms;
+    for (const char* name : names)
+        atoms.push_back(XInternAtom(display, name, False));
+    XChangeProperty(display, window, XInternAtom(display, property, False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(atoms.data()),
+                    static_cast<int>(atoms.size()));
+}
+
+// Maps a window with the given background and the size asked for in its hints, prints its id
+// and keeps it until the process is killed.
+[[noreturn]] void Keep(Display* display, Window window, int x, int y, unsigned w, unsigned h) {
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize | PPosition | PSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = static_cast<int>(w);
+    hints.height = static_cast<int>(h);
+    XSetWMNormalHints(display, window, &hints);
+    XMapWindow(display, window);
+    XSync(display, False);
+    std::printf("0x%lx\n", window);
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
+
+int DesktopWindow(Display* display, Window root) {
+    const Pixmap pixmap = PatternPixmap(display, root);
+    if (pixmap == 0)
+        return 1;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XSetWindowAttributes set{};
+    set.background_pixmap = pixmap;
+    const Window window =
+        XCreateWindow(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWBackPixmap, &set);
+    XFreePixmap(display, pixmap);
+    XStoreName(display, window, "xprobe desktop");
+    SetAtoms(display, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
+    SetAtoms(display, window, "_NET_WM_STATE",
+             {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+              "_NET_WM_STATE_SKIP_PAGER"});
+    Keep(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+         static_cast<unsigned>(attributes.height));
+}
+
+int AboveWindow(Display* display, Window root, char** argv) {
+    const int x = std::atoi(argv[0]);
+    const int y = std::atoi(argv[1]);
+    const auto w = static_cast<unsigned>(std::atoi(argv[2]));
+    const auto h = static_cast<unsigned>(std::atoi(argv[3]));
+    const unsigned long colour = std::strtoul(argv[4], nullptr, 16);
+    const Window window = XCreateSimpleWindow(display, root, x, y, w, h, 0, 0, colour);
+    XStoreName(display, window, "xprobe above");
+    SetAtoms(display, window, "_NET_WM_STATE", {"_NET_WM_STATE_ABOVE"});
+    Keep(display, window, x, y, w, h);
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: xprobe pixel X Y | rect X Y W H | close WINDOW | geometry WINDOW"
-                         " | pattern\n");
+    std::fprintf(
+        stderr,
+        "usage: xprobe pixel X Y | rect X Y W H | sum X Y W H | close WINDOW | geometry WINDOW"
+        " | pattern | desktop | above X Y W H RRGGBB\n");
     return 2;
 }
 
@@ -83,11 +168,13 @@ int main(int argc, char** argv) {
     const Window root = DefaultRootWindow(display);
     const std::string command = argv[1];
     int result = 0;
-    if ((command == "pixel" && argc == 4) || (command == "rect" && argc == 6)) {
+    if ((command == "pixel" && argc == 4) ||
+        ((command == "rect" || command == "sum") && argc == 6)) {
         const int x = std::atoi(argv[2]);
         const int y = std::atoi(argv[3]);
-        const unsigned w = command == "rect" ? static_cast<unsigned>(std::atoi(argv[4])) : 1;
-        const unsigned h = command == "rect" ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
+        const bool area = command != "pixel";
+        const unsigned w = area ? static_cast<unsigned>(std::atoi(argv[4])) : 1;
+        const unsigned h = area ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
         XImage* image = XGetImage(display, root, x, y, w, h, AllPlanes, ZPixmap);
         if (image == nullptr) {
             std::fprintf(stderr, "xprobe: cannot read the screen\n");
@@ -98,10 +185,18 @@ int main(int argc, char** argv) {
             for (unsigned j = 0; j < h && uniform; ++j)
                 for (unsigned i = 0; i < w && uniform; ++i)
                     uniform = ToRgb(image, static_cast<int>(i), static_cast<int>(j)) == first;
-            if (uniform)
+            if (command == "sum") {
+                std::uint64_t sum = 1469598103934665603ULL;
+                for (unsigned j = 0; j < h; ++j)
+                    for (unsigned i = 0; i < w; ++i)
+                        sum = (sum ^ ToRgb(image, static_cast<int>(i), static_cast<int>(j))) *
+                              1099511628211ULL;
+                std::printf("%016llX\n", static_cast<unsigned long long>(sum));
+            } else if (uniform) {
                 std::printf("%06lX\n", first);
-            else
+            } else {
                 std::printf("mixed\n");
+            }
             XDestroyImage(image);
         }
     } else if (command == "close" && argc == 3) {
@@ -111,7 +206,8 @@ int main(int argc, char** argv) {
         event.xclient.window = window;
         event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
@@ -129,6 +225,10 @@ int main(int argc, char** argv) {
         }
     } else if (command == "pattern" && argc == 2) {
         result = PaintPattern(display, root);
+    } else if (command == "desktop" && argc == 2) {
+        result = DesktopWindow(display, root);
+    } else if (command == "above" && argc == 7) {
+        result = AboveWindow(display, root, argv + 2);
     } else {
         result = Usage();
     }

@@ -1,0 +1,128 @@
+# A desktop for the end-to-end tests: a window manager with its panels on a private Xvfb of two
+# screens, with a session bus and a HOME of its own. Source after lib.sh.
+
+E2E_BG_PIDS=()
+# The primary screen and a second one right of it.
+PRIMARY_W=1920
+PRIMARY_H=1080
+PANEL_H=30
+
+desktop_cleanup() {
+  local pid
+  for pid in "${E2E_BG_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null || true
+  e2e_cleanup
+}
+trap desktop_cleanup EXIT
+
+# background COMMAND...: starts a helper that lives as long as the test.
+background() {
+  "$@" >>"$E2E_WORK/desktop.log" 2>&1 &
+  E2E_BG_PIDS+=($!)
+}
+
+# start_desktop_xvfb NAME: the screens for the desktop NAME. Sets SECOND_SCREEN when there are
+# two: RandR monitors, which the server also reports as Xinerama screens, so that window
+# managers reading Xinerama and Qt see the same two. (Xvfb's own Xinerama puts every screen at
+# the origin.) Those reading RandR outputs (mutter, muffin, KWin, and xfwm4 through GDK) would
+# see one wide screen where Qt sees two, as no real display shows them: they get one screen.
+start_desktop_xvfb() {
+  case $1 in
+    openbox | icewm | metacity | mate) SECOND_SCREEN=1 ;;
+    *) SECOND_SCREEN= ;;
+  esac
+  if [ -n "$SECOND_SCREEN" ]; then
+    start_xvfb -screen 0 $((PRIMARY_W + 1280))x${PRIMARY_H}x24
+    xrandr --setmonitor '*PRIMARY' ${PRIMARY_W}/508x${PRIMARY_H}/286+0+0 screen >/dev/null
+    xrandr --setmonitor SECOND 1280/338x1024/270+${PRIMARY_W}+0 none >/dev/null
+  else
+    start_xvfb -screen 0 ${PRIMARY_W}x${PRIMARY_H}x24
+  fi
+  export HOME="$E2E_WORK/home"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+  unset SESSION_MANAGER DESKTOP_SESSION XDG_CURRENT_DESKTOP XDG_SESSION_TYPE WAYLAND_DISPLAY
+  local fifo="$E2E_WORK/busfd"
+  mkfifo "$fifo"
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_WORK/bus" \
+    --print-address=3 3>"$fifo" >/dev/null 2>&1 &
+  E2E_BUS_PID=$!
+  read -r -t 10 DBUS_SESSION_BUS_ADDRESS <"$fifo" || fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS
+  # The pattern under everything, in a desktop window compositors draw like any other.
+  exec {pattern_fd}< <(exec "$XPROBE" desktop 2>>"$E2E_WORK/desktop.log")
+  read -r -t 10 -u "$pattern_fd" PATTERN_WINDOW || fail "no pattern window"
+}
+
+# tint2_panel top|bottom: a panel with a task list on the primary head, reserving its height.
+tint2_panel() {
+  local conf="$E2E_WORK/tint2-$1.conf" colour
+  [ "$1" = top ] && colour='#2A4D69' || colour='#4B86B4'
+  cat >"$conf" <<CONF
+rounded = 0
+border_width = 0
+background_color = $colour 100
+border_color = #000000 0
+panel_items = T
+panel_size = 100% $PANEL_H
+panel_margin = 0 0
+panel_padding = 0 0 0
+panel_position = $1 center horizontal
+panel_monitor = 1
+panel_layer = top
+panel_dock = 0
+strut_policy = follow_size
+panel_background_id = 1
+wm_menu = 0
+autohide = 0
+disable_transparency = 1
+taskbar_mode = single_desktop
+task_text = 1
+task_icon = 0
+task_maximum_size = 200 $PANEL_H
+CONF
+  background tint2 -c "$conf"
+}
+
+# wm_ready: the window manager has claimed the screen (EWMH's supporting window is there).
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+
+# start_desktop NAME: the window manager and the panels of one desktop, up and drawn. Sets
+# TOP_PROBE and BOTTOM_PROBE to a pixel under its top and its bottom panel.
+start_desktop() {
+  TOP_PROBE="5 10"
+  BOTTOM_PROBE="100 1070"
+  # xfwm4 stacks panels that stay on top (tint2's default) above full-screen windows, by its
+  # design: they show live over the frozen image; a release there still reaches the sniff.
+  PANELS_OVER_FULL_SCREEN=
+  local panels=tint2
+  case $1 in
+    openbox) background openbox --replace; background picom --backend xrender ;;
+    xfwm4) background xfwm4 --replace --compositor=on; PANELS_OVER_FULL_SCREEN=1 ;;
+    xfce) background xfwm4 --replace --compositor=on; panels=xfce; BOTTOM_PROBE="850 1075" ;;
+    icewm) background icewm; panels=icewm ;;
+    metacity) background metacity --replace ;;
+    mate) background marco --replace; panels=mate ;;
+    muffin) background muffin --replace ;;
+    mutter) background mutter --x11 --replace ;;
+    kwin) background kwin_x11 --replace ;;
+    *) fail "unknown desktop $1" ;;
+  esac
+  wait_for 30 wm_ready || fail "$1 did not start"
+  case $panels in
+    tint2) tint2_panel top; tint2_panel bottom ;;
+    xfce) background xfce4-panel --disable-wm-check ;;
+    mate) background mate-panel ;;
+    icewm) TOP_PROBE= ;;  # its own taskbar, at the bottom
+  esac
+  # Drawn: the compositor shows the desktop, the panels cover their edges.
+  wait_for 30 '[ "$(pixel 960 540)" = "$(pattern_colour 960 540)" ]' ||
+    fail "$1 does not show the desktop"
+  local p
+  for p in "$TOP_PROBE" "$BOTTOM_PROBE"; do
+    [ -n "$p" ] || continue
+    set -- $p
+    wait_for 30 "[ \"\$(pixel $1 $2)\" != \"\$(pattern_colour $1 $2)\" ]" || { echo "no panel at $p" >&2; return 1; }
+  done
+}
