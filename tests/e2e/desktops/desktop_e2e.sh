@@ -14,6 +14,7 @@ source "$(dirname "$0")/wm_lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   [ ! -s "$E2E_WORK/app.log" ] || sed 's/^/  lumidrop: /' "$E2E_WORK/app.log" >&2
+  [ ! -s "$E2E_WORK/desktop.log" ] || tail -n 20 "$E2E_WORK/desktop.log" | sed 's/^/  desktop: /' >&2
   exit 1
 }
 

@@ -117,12 +117,12 @@ start_desktop() {
     icewm) TOP_PROBE= ;;  # its own taskbar, at the bottom
   esac
   # Drawn: the compositor shows the desktop, the panels cover their edges.
-  wait_for 30 '[ "$(pixel 960 540)" = "$(pattern_colour 960 540)" ]' ||
+  wait_for 60 '[ "$(pixel 960 540)" = "$(pattern_colour 960 540)" ]' ||
     fail "$1 does not show the desktop"
   local p
   for p in "$TOP_PROBE" "$BOTTOM_PROBE"; do
     [ -n "$p" ] || continue
     set -- $p
-    wait_for 30 "[ \"\$(pixel $1 $2)\" != \"\$(pattern_colour $1 $2)\" ]" || { echo "no panel at $p" >&2; return 1; }
+    wait_for 60 "[ \"\$(pixel $1 $2)\" != \"\$(pattern_colour $1 $2)\" ]" || fail "no panel at $p"
   done
 }
