@@ -11,8 +11,8 @@ namespace lumidrop {
 // managers read the state at the map only.
 void KeepOutOfTaskbar(QWidget* window);
 
-// Asks the window manager to keep a full-screen window on the given screen only: some place it
-// on the screen of the pointer or of the focused window first. Call it once the window is mapped.
+// Asks the window manager to put a full-screen window on the given screen, with a move there:
+// some first choose the pointer's screen. Call it once the window is mapped.
 void KeepFullScreenOn(QWidget* window, const QScreen* screen);
 
 // Takes resizing and maximising off the window manager's list for a window of fixed size: Qt's

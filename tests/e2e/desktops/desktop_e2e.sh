@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sniffing on a real desktop: the window manager named in LUMIDROP_E2E_DESKTOP with panels at
 # the top and the bottom, another program's always-on-top window, and a second screen right of
-# the primary. The pick window covers exactly the primary, above everything, out of the
+# the primary where the window manager can see it as Qt does (wm_lib.sh). The pick window covers exactly the primary, above everything, out of the
 # taskbar; the frozen image is the screen as it was, with Sniff drawn released; a release
 # anywhere on the primary, under the panels too, picks that very pixel; afterwards Lumidrop is
 # the active window with the focus where it was. The main window keeps its size against the
