@@ -111,7 +111,7 @@ start_desktop() {
   esac
   wait_for 30 wm_ready || fail "$1 did not start"
   case $panels in
-    tint2) tint2_panel top; tint2_panel bottom ;;
+    tint2) ;;  # below, once the desktop shows
     xfce) background xfce4-panel --disable-wm-check ;;
     mate) background mate-panel ;;
     icewm) TOP_PROBE= ;;  # its own taskbar, at the bottom
@@ -120,9 +120,26 @@ start_desktop() {
   wait_for 60 '[ "$(pixel 960 540)" = "$(pattern_colour 960 540)" ]' ||
     fail "$1 does not show the desktop"
   local p
+  if [ "$panels" = tint2 ]; then
+    # One after the other; a tint2 that starts while a compositor settles can vanish (seen
+    # under KWin), so one that shows nothing is started once more.
+    for p in top bottom; do
+      tint2_panel_shown $p 20 || { kill "${E2E_BG_PIDS[-1]}" 2>/dev/null; tint2_panel_shown $p 40; } ||
+        fail "no tint2 panel at the $p"
+    done
+  fi
   for p in "$TOP_PROBE" "$BOTTOM_PROBE"; do
     [ -n "$p" ] || continue
     set -- $p
     wait_for 60 "[ \"\$(pixel $1 $2)\" != \"\$(pattern_colour $1 $2)\" ]" || fail "no panel at $p"
   done
+}
+
+# tint2_panel_shown top|bottom SECONDS: starts the panel and waits until it covers its edge.
+tint2_panel_shown() {
+  local probe
+  [ "$1" = top ] && probe=$TOP_PROBE || probe=$BOTTOM_PROBE
+  tint2_panel "$1"
+  set -- $probe "$2"
+  wait_for "$3" "[ \"\$(pixel $1 $2)\" != \"\$(pattern_colour $1 $2)\" ]"
 }
