@@ -8,14 +8,23 @@
 #ifdef LUMIDROP_DESKTOP_PORTAL
 #include "ui/PortalScreenCapture.hpp"
 #endif
+#ifdef LUMIDROP_HAVE_SCREENCOPY
+#include "ui/ScreenCopyCapture.hpp"
+#endif
 
 namespace lumidrop {
 
 // Without the Linux captures every platform gets Qt's.
 std::unique_ptr<ScreenCapture> MakeScreenCapture([[maybe_unused]] const QString& platformName) {
 #ifdef LUMIDROP_DESKTOP_PORTAL
-    if (IsWaylandPlatform(platformName))
+    if (IsWaylandPlatform(platformName)) {
+#ifdef LUMIDROP_HAVE_SCREENCOPY
+        // wlroots desktops copy the output directly; the portal serves all others.
+        return std::make_unique<ScreenCopyCapture>(std::make_unique<PortalScreenCapture>());
+#else
         return std::make_unique<PortalScreenCapture>();
+#endif
+    }
 #endif
 #ifdef LUMIDROP_XCB_SHM
     if (platformName == QLatin1String("xcb"))

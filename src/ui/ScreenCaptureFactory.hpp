@@ -8,9 +8,10 @@
 
 namespace lumidrop {
 
-// The capture that works on the platform Qt names: the desktop portal under Wayland, where
-// Qt's grabWindow gives nothing, shared memory on X11 (Qt's capture where the server offers
-// none), Qt's own capture everywhere else.
+// The capture that works on the platform Qt names: under Wayland, where Qt's grabWindow gives
+// nothing, the compositor's screen copy where it has one and the desktop portal otherwise;
+// shared memory on X11 (Qt's capture where the server offers none); Qt's own capture
+// everywhere else.
 std::unique_ptr<ScreenCapture> MakeScreenCapture(const QString& platformName);
 
 } // namespace lumidrop

@@ -8,6 +8,9 @@
 #ifdef LUMIDROP_XCB_SHM
 #include "ui/XcbShmScreenCapture.hpp"
 #endif
+#ifdef LUMIDROP_HAVE_SCREENCOPY
+#include "ui/ScreenCopyCapture.hpp"
+#endif
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -355,8 +358,14 @@ void PortalScreenCaptureTest::grabCropsThePrimaryScreen() {
 void PortalScreenCaptureTest::captureForEachPlatform_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("wayland") << QStringLiteral("wayland") << QStringLiteral("portal");
-    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << QStringLiteral("portal");
+#ifdef LUMIDROP_HAVE_SCREENCOPY
+    // The compositor's screen copy goes first, with the portal behind it.
+    const QString wayland = QStringLiteral("screen copy");
+#else
+    const QString wayland = QStringLiteral("portal");
+#endif
+    QTest::newRow("wayland") << QStringLiteral("wayland") << wayland;
+    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << wayland;
 #ifdef LUMIDROP_XCB_SHM
     QTest::newRow("xcb") << QStringLiteral("xcb") << QStringLiteral("shared memory");
 #else
@@ -371,6 +380,10 @@ void PortalScreenCaptureTest::captureForEachPlatform() {
     QFETCH(QString, kind);
     const auto capture = MakeScreenCapture(platform);
     QCOMPARE(dynamic_cast<PortalScreenCapture*>(capture.get()) != nullptr, kind == "portal");
+#ifdef LUMIDROP_HAVE_SCREENCOPY
+    QCOMPARE(dynamic_cast<lumidrop::ScreenCopyCapture*>(capture.get()) != nullptr,
+             kind == "screen copy");
+#endif
 #ifdef LUMIDROP_XCB_SHM
     QCOMPARE(dynamic_cast<lumidrop::XcbShmScreenCapture*>(capture.get()) != nullptr,
              kind == "shared memory");
