@@ -1,5 +1,6 @@
 #include "ui/TPickForm.hpp"
 
+#include "ui/ExposeRepaint.hpp"
 #include "ui/PickGeometry.hpp"
 #include "ui/Platform.hpp"
 #include "ui/X11Window.hpp"
@@ -32,6 +33,8 @@ TPickForm::TPickForm(QWidget* parent, Snapshot snapshot, QScreen* screen)
     // panels instead of fitting it into the work area, and under Wayland, where a client
     // cannot place a window, it covers the whole output.
     setWindowState(Qt::WindowFullScreen);
+    if (OnWayland())
+        new ExposeRepaint(this);
     // With the snapshot in the X server, the server paints the window from it: no full-screen
     // backing store to fill and send at every sniff, and none kept between sniffs.
     if (snapshot_.Backdrop()) {
