@@ -2,7 +2,11 @@
 # backend, its own D-Bus session bus, PipeWire, xdg-desktop-portal-wlr and xdg-desktop-portal.
 #
 # Source it, then:
-#   wl_stack_start [--size WxH] [--scale S]   starts everything; stopped again on exit
+#   wl_stack_start [--size WxH] [--scale S] [--at X,Y] [--second WxH,X,Y,S] [--debug]
+#                                       starts everything; stopped again on exit. The output
+#                                       HEADLESS-1 (Qt's primary screen) at layout X,Y, a second
+#                                       output HEADLESS-2 if asked for, sway's debug log if asked
+#                                       for; the layout's top-left corner must be 0,0
 #   wl_stage FILE                       copies an executable where the stack's user can run it
 #   wl_run CMD...                       runs a client on the stack (as the stack's user)
 #   wl_spawn LOG CMD...                 the same in the background; sets WL_PID
@@ -26,6 +30,10 @@ WL_PID=
 WL_WIDTH=1280
 WL_HEIGHT=1024
 WL_SCALE=1
+WL_X=0
+WL_Y=0
+WL_SECOND=
+WL_DEBUG=
 WL_AS=()
 
 wl_fail() {
@@ -81,6 +89,9 @@ wl_stack_start() {
     case $1 in
       --size) IFS=x read -r WL_WIDTH WL_HEIGHT <<<"$2"; shift 2 ;;
       --scale) WL_SCALE=$2; shift 2 ;;
+      --at) IFS=, read -r WL_X WL_Y <<<"$2"; shift 2 ;;
+      --second) WL_SECOND=$2; shift 2 ;;
+      --debug) WL_DEBUG=-d; shift ;;
       *) wl_fail "wl_stack_start: unknown option $1" ;;
     esac
   done
@@ -115,15 +126,23 @@ wl_stack_start() {
   # The accessibility bus is not part of what is tested; GTK would start it with the portal.
   export NO_AT_BRIDGE=1
 
+  local outputs="output HEADLESS-1 mode ${WL_WIDTH}x${WL_HEIGHT} position $WL_X $WL_Y scale $WL_SCALE"
+  export WLR_HEADLESS_OUTPUTS=1
+  if [ -n "$WL_SECOND" ]; then
+    local size2 x2 y2 scale2
+    IFS=, read -r size2 x2 y2 scale2 <<<"$WL_SECOND"
+    outputs+=$'\n'"output HEADLESS-2 mode $size2 position $x2 $y2 scale $scale2"
+    WLR_HEADLESS_OUTPUTS=2
+  fi
   cat >"$WL_WORK/sway.conf" <<EOF
 xwayland disable
-output * mode ${WL_WIDTH}x${WL_HEIGHT} position 0 0 scale $WL_SCALE
+$outputs
 default_border none
 default_floating_border none
 focus_follows_mouse no
 exec sh -c 'echo "\$WAYLAND_DISPLAY \$SWAYSOCK" >"$WL_WORK/sway.tmp" && mv "$WL_WORK/sway.tmp" "$WL_WORK/sway.ready"'
 EOF
-  wl_spawn "$WL_WORK/log/sway.log" sway -c "$WL_WORK/sway.conf"
+  wl_spawn "$WL_WORK/log/sway.log" sway $WL_DEBUG -c "$WL_WORK/sway.conf"
   wl_wait_for 10 '[ -s "$WL_WORK/sway.ready" ]' || wl_fail "sway did not start"
   local socket swaysock
   read -r socket swaysock <"$WL_WORK/sway.ready"
@@ -158,16 +177,23 @@ wl_stack_stop() {
   done
   wait 2>/dev/null || true
   WL_PIDS=()
+  WL_LAYOUT=
   [ -z "$WL_WORK" ] || rm -rf "$WL_WORK"
   WL_WORK=
+}
+
+# wl_layout_size: W H of the layout in logical pixels, from 0,0 to the far edges of the outputs.
+wl_layout_size() {
+  wl_run swaymsg -t get_outputs | jq -r \
+    '[.[] | .rect | {r: (.x + .width), b: (.y + .height)}] | "\(map(.r) | max) \(map(.b) | max)"'
 }
 
 wl_pointer() {
   [ -n "${WLPOINTER:-}" ] || wl_fail "WLPOINTER is not set"
   [ -x "$WL_WORK/bin/wlpointer" ] || wl_stage "$WLPOINTER" >/dev/null
+  [ -n "${WL_LAYOUT:-}" ] || WL_LAYOUT=$(wl_layout_size)
   local lw lh
-  lw=$(awk -v n="$WL_WIDTH" -v s="$WL_SCALE" 'BEGIN { printf "%d", n / s }')
-  lh=$(awk -v n="$WL_HEIGHT" -v s="$WL_SCALE" 'BEGIN { printf "%d", n / s }')
+  read -r lw lh <<<"$WL_LAYOUT"
   wl_run "$WL_WORK/bin/wlpointer" --size "${lw}x$lh" "$@"
 }
 
