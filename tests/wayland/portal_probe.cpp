@@ -1,5 +1,6 @@
 // Asks the desktop portal for one non-interactive screenshot, as any client would, and prints
-// the response code and the image size. Exit 0 only for response 0 with a readable image.
+// the response code and the image size, and on stderr the time from the call to the response.
+// Exit 0 only for response 0 with a readable image.
 // Options: --wait SECONDS (10) for the answer; --close-after SECONDS closes the request then,
 // as a caller that gives up does, and goes on waiting; --save FILE keeps the picture.
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTimer>
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     call << QStringLiteral("wayland:")
          << QVariantMap{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("interactive"), false}};
+    QElapsedTimer clock;
+    clock.start();
     const QDBusMessage reply = bus.call(call);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         std::fprintf(stderr, "call failed: %s\n", qPrintable(reply.errorMessage()));
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no response\n");
         return 3;
     }
+    std::fprintf(stderr, "call_to_response_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
     const QString file = QUrl(sink.results.value(QStringLiteral("uri")).toString()).toLocalFile();
     const QImage image(file);
     std::printf("response %d size %dx%d\n", sink.code, image.width(), image.height());
