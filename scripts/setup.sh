@@ -22,9 +22,12 @@ packages=(
   lintian  # and Debian's own check of the package
   # The headless Wayland desktop of tests/wayland: sway, its own session bus, the desktop
   # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one),
-  # grim for screenshots and pixels, wtype for keys, and the pieces of the pointer client.
+  # grim for screenshots and pixels, wtype for keys.
   sway dbus xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
-  grim wtype jq qt6-wayland libwayland-dev libwayland-bin
+  grim wtype jq qt6-wayland
+  # The program's own screen copy under Wayland, the tests' pointer client and the benchmark's
+  # frame clock: the Wayland client library and wayland-scanner.
+  libwayland-dev libwayland-bin
   # The GNOME and KDE Plasma test-beds beside it (gnome-stack.sh, kde-stack.sh): the shell and
   # its portal back-end with dconf for the shell's settings, gdbus to drive them; kwin_wayland
   # and KDE's portal back-end, a Qt 5 program whose screenshot code loads QML even when it asks

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# A person sniffs under Wayland, where only the desktop portal can read the screen, off an
-# output whose every device pixel has a colour of its own: the pick window covers the output
-# with the snapshot (the main window in it as it was) and the preview square beside the
-# pointer, Escape does nothing, a release of any button picks the pixel under the pointer,
-# also without a move, and a close request ends a sniff without a change.
+# A person sniffs under Wayland (on sway, through the compositor's screen copy; the portal's
+# path is sniff_layout_wayland_e2e.sh's) off an output whose every device pixel has a colour of
+# its own: the pick window covers the output with the snapshot (the main window in it as it
+# was) and the preview square beside the pointer, Escape does nothing, a release of any button
+# picks the pixel under the pointer, also without a move, and a close request ends a sniff
+# without a change.
 # Usage: sniff_wayland_e2e.sh [SCALE]
 source "$(dirname "$0")/app.sh"
 
