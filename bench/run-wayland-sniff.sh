@@ -2,9 +2,9 @@
 # The Wayland sniff timed from outside on a private headless sway (tests/wayland/stack.sh) at
 # 1920 x 1080 and 3840 x 2160: from the click on Sniff to the first output frame that shows the
 # frozen image (bench/wayland/frame_clock, reading a probe window that changes colour every
-# frame), for Lumidrop through the screen copy, a bare screen-copy program, and Lumidrop through
-# the portal; beside them grim of the output and the portal's Screenshot call alone. The
-# programs take turns run by run. Prints figures only.
+# frame), for Lumidrop through the screen copy and a bare screen-copy program, Lumidrop through
+# the portal and a bare portal program; beside them grim of the output and the portal's
+# Screenshot call alone. The programs take turns sniff by sniff. Prints figures only.
 # Usage: bench/run-wayland-sniff.sh [BUILD_DIR] [SNIFFS]   (default build/default, 12)
 set -uo pipefail
 build=$(cd "${1:-build/default}" && pwd)
@@ -53,6 +53,8 @@ for size in 1920x1080 3840x2160; do
   place "$portal_pid" 100 450
   wl_spawn "$WL_WORK/log/bare.log" "$bare"; bare_pid=$WL_PID
   place "$bare_pid" 600 100
+  wl_spawn "$WL_WORK/log/bare-portal.log" "$bare" --portal; bare_portal_pid=$WL_PID
+  place "$bare_portal_pid" 600 450
 
   sniff() { # NAME PID CLIENT-X CLIENT-Y
     local x y out
@@ -69,19 +71,22 @@ for size in 1920x1080 3840x2160; do
     sniff lumidrop_copy "$copy_pid" 300 25
     sniff bare_copy "$bare_pid" 80 30
     sniff lumidrop_portal "$portal_pid" 300 25
+    sniff bare_portal "$bare_portal_pid" 80 30
     start=$(date +%s%N); wl_run grim -o HEADLESS-1 - >/dev/null; ms_since "$start" >>"$results/grim"
     wl_run "$portal" 2>&1 >/dev/null | sed -n 's/call_to_response_ms=//p' >>"$results/portal_call"
     sleep 0.2
   done
 
   echo "$size, $runs sniffs each, medians in ms:"
-  for name in lumidrop_copy bare_copy lumidrop_portal grim portal_call; do
+  for name in lumidrop_copy bare_copy lumidrop_portal bare_portal grim portal_call; do
     printf '  %-16s %8s  (n=%s)\n' "$name" "$(median <"$results/$name")" "$(wc -l <"$results/$name")"
   done
-  for name in lumidrop_copy bare_copy lumidrop_portal; do
+  for name in lumidrop_copy bare_copy lumidrop_portal bare_portal; do
     printf '  %-16s frame taken at %s ms after the click (median)\n' "$name" "$(median <"$results/$name.capture")"
   done
   lc=$(median <"$results/lumidrop_copy") bc=$(median <"$results/bare_copy")
   echo "  => screen copy: $(awk -v a="$lc" -v b="$bc" 'BEGIN { printf "%.2f", a / b }') x the bare screen-copy program (goal <= 1.5)"
+  lp=$(median <"$results/lumidrop_portal") bp=$(median <"$results/bare_portal")
+  echo "  => portal: $(awk -v a="$lp" -v b="$bp" 'BEGIN { printf "%.2f", a / b }') x the bare portal program (goal <= 1.1)"
   wl_stack_stop
 done
