@@ -34,7 +34,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if
 ms_since() { awk -v a="$1" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }'; }
 
 for size in 1920x1080 3840x2160; do
-  wl_stack_start --size "$size" --scale 1
+  # sway's debug log tells whether it ever waited out its transaction time-out for a window.
+  wl_stack_start --size "$size" --scale 1 --debug
   IFS=x read -r W H <<<"$size"
   results="$WL_WORK/results"
   mkdir -p "$results" "$WL_WORK/cwd-copy" "$WL_WORK/cwd-portal"
@@ -84,6 +85,7 @@ for size in 1920x1080 3840x2160; do
   for name in lumidrop_copy bare_copy lumidrop_portal bare_portal; do
     printf '  %-16s frame taken at %s ms after the click (median)\n' "$name" "$(median <"$results/$name.capture")"
   done
+  echo "  sway transaction time-outs (a window's frame waited for 200 ms): $(grep -c 'timed out' "$WL_WORK/log/sway.log")"
   lc=$(median <"$results/lumidrop_copy") bc=$(median <"$results/bare_copy")
   echo "  => screen copy: $(awk -v a="$lc" -v b="$bc" 'BEGIN { printf "%.2f", a / b }') x the bare screen-copy program (goal <= 1.5)"
   lp=$(median <"$results/lumidrop_portal") bp=$(median <"$results/bare_portal")
