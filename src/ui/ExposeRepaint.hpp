@@ -7,8 +7,8 @@ class QWindow;
 
 namespace lumidrop {
 
-// Repaints a top-level widget whenever its window is exposed again, so that a new buffer goes
-// to the compositor each time.
+// Repaints one pixel of a top-level widget whenever its window is exposed again, so that a new
+// buffer goes to the compositor each time.
 //
 // Qt's Wayland back-end answers a configure that keeps the window's size (the full-screen one
 // that follows the map of a window already of the screen's size) with a flush of the buffer it
