@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace lumidrop {
 
 namespace {
@@ -48,7 +50,7 @@ PortalScreenCapture::PortalScreenCapture(QDBusConnection bus, std::chrono::milli
     : bus_(std::move(bus)), timeout_(timeout) {}
 
 QImage PortalScreenCapture::Grab(QScreen& screen) {
-    const QImage desktop = DesktopImage();
+    QImage desktop = DesktopImage();
     QRect bounds;
     for (const QScreen* each : QGuiApplication::screens())
         bounds |= each->geometry();
@@ -56,7 +58,9 @@ QImage PortalScreenCapture::Grab(QScreen& screen) {
         CropToScreen(desktop.size(), bounds, screen.geometry(), screen.devicePixelRatio());
     if (crop.pixels.isEmpty())
         Fail();
-    QImage image = desktop.copy(crop.pixels);
+    // On one screen the crop is the whole picture: keep it rather than copy 33 MB at 4K (moved,
+    // so that setting the ratio finds the buffer unshared and does not copy it either).
+    QImage image = crop.pixels == desktop.rect() ? std::move(desktop) : desktop.copy(crop.pixels);
     image.setDevicePixelRatio(crop.ratio);
     return image;
 }
