@@ -26,6 +26,12 @@ bool HasLatin1OnlyNameCharacter(const XML_Char* name) {
            s.find("\xC2\xBA") != s.npos;
 }
 
+bool IsUtf8Name(const XML_Char* encoding) {
+    const std::string_view s(encoding);
+    return s.size() == 5 && (s[0] | 0x20) == 'u' && (s[1] | 0x20) == 't' && (s[2] | 0x20) == 'f' &&
+           s[3] == '-' && s[4] == '8';
+}
+
 // Builds the tree from expat's callbacks. Callbacks run inside C code, so nothing may be
 // thrown through them: a failure is kept and the parser stopped.
 struct TreeBuilder {
@@ -33,8 +39,10 @@ struct TreeBuilder {
     std::vector<XmlElement> open; // open[0] is the document element once it has started
     std::vector<std::string> pendingText;
     bool sawRoot = false;
-    bool badName = false;
-    XML_Size badLine = 0, badColumn = 0; // where the tag with the bad name starts
+    bool utf8Bom = false;
+    // A fault expat lets through, found by a callback: its code and where the construct starts.
+    XML_Error ownError = XML_ERROR_NONE;
+    XML_Size badLine = 0, badColumn = 0;
     // expat may still deliver a callback or two after being stopped; they are ignored.
     bool stopped = false;
     XmlElement root;
@@ -48,6 +56,21 @@ struct TreeBuilder {
     void Fail() {
         failure = std::current_exception();
         Stop();
+    }
+
+    void Reject(XML_Error code) {
+        ownError = code;
+        badLine = XML_GetCurrentLineNumber(parser);
+        badColumn = XML_GetCurrentColumnNumber(parser);
+        Stop();
+    }
+
+    // expat lets a declaration switch a file that starts with the UTF-8 byte-order mark to
+    // another single-byte encoding and decodes it as that; XML makes the mismatch fatal.
+    static void OnXmlDecl(void* data, const XML_Char*, const XML_Char* encoding, int) {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (self->utf8Bom && encoding != nullptr && !IsUtf8Name(encoding))
+            self->Reject(XML_ERROR_INCORRECT_ENCODING);
     }
 
     void FlushText() {
@@ -66,10 +89,7 @@ struct TreeBuilder {
             for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
                 bad = bad || HasLatin1OnlyNameCharacter(a[0]);
             if (bad) {
-                self->badName = true;
-                self->badLine = XML_GetCurrentLineNumber(self->parser);
-                self->badColumn = XML_GetCurrentColumnNumber(self->parser);
-                self->Stop();
+                self->Reject(XML_ERROR_INVALID_TOKEN);
                 return;
             }
             if (!self->open.empty())
@@ -247,9 +267,11 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& addres
         throw std::bad_alloc();
     TreeBuilder builder;
     builder.parser = parser.get();
+    builder.utf8Bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &TreeBuilder::OnStart, &TreeBuilder::OnEnd);
     XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::OnText);
+    XML_SetXmlDeclHandler(parser.get(), &TreeBuilder::OnXmlDecl);
     // No external entity handler is installed, so external entities and the external DTD
     // subset are never fetched; expat's amplification limit bounds internal expansion.
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
@@ -268,15 +290,13 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& addres
     if (builder.failure)
         std::rethrow_exception(builder.failure);
     if (status != XML_STATUS_OK) {
-        const XML_Error code =
-            builder.badName ? XML_ERROR_INVALID_TOKEN : XML_GetErrorCode(parser.get());
+        const bool own = builder.ownError != XML_ERROR_NONE;
+        const XML_Error code = own ? builder.ownError : XML_GetErrorCode(parser.get());
         const std::string reason = code == XML_ERROR_NO_ELEMENTS && !builder.sawRoot
                                        ? std::string("Root element is missing")
                                        : std::string(XML_ErrorString(code));
-        const XML_Size line =
-            builder.badName ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
-        const XML_Size column =
-            builder.badName ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
+        const XML_Size line = own ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
+        const XML_Size column = own ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
         throw ESettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +
                              std::to_string(column + 1) + "): " + reason);
     }

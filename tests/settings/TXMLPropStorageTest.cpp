@@ -141,6 +141,17 @@ TEST_F(Store, ReadsOtherEncodings) {
     WriteBytes(kFile, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                       "<CONFIG><root Color=\"\xE9\"/></CONFIG>");
     EXPECT_EQ(store.ReadString("Color", ""), "é");
+
+    // A UTF-8 byte-order mark before a Latin-1 declaration is a damaged file, not "#12Ã©".
+    const std::string bomLatin1 = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                  "<CONFIG><root Color=\"#12é\"/></CONFIG>";
+    WriteBytes(kFile, bomLatin1);
+    const std::string message = "In 'file:lumidrop.cfg' (line 1 pos 2): encoding specified in "
+                                "XML declaration is incorrect";
+    EXPECT_EQ(Failure([&] { store.Restore(); }), message);
+    EXPECT_EQ(Failure([&] { store.ReadString("Color", ""); }), message);
+    EXPECT_EQ(Failure([&] { store.WriteString("Color", "#000000"); }), message);
+    EXPECT_EQ(ReadBytes(kFile), bomLatin1);
 }
 
 TEST_F(Store, WriteKeepsTheRestOfTheDocument) {

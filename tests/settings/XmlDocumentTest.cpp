@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EncodingCase{"utf8", "<?xml version=\"1.0\"?><CONFIG v=\"Grün\"/>"},
         EncodingCase{"utf8_bom", "\xEF\xBB\xBF<CONFIG v=\"Grün\"/>"},
+        EncodingCase{"utf8_bom_declared",
+                     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><CONFIG v=\"Grün\"/>"},
         EncodingCase{"utf16le_bom",
                      Utf16("<?xml version=\"1.0\"?>\r\n<CONFIG v=\"Gr~n\"/>", false)},
         EncodingCase{"utf16be_bom", Utf16("<CONFIG v=\"Gr~n\"/>", true)},
@@ -159,6 +161,11 @@ TEST(XmlDocumentParse, FailureMessages) {
          "In 'file:x.cfg' (line 1 pos 44): not well-formed (invalid token)"},
         {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><CONFIG/>",
          "In 'file:x.cfg' (line 1 pos 31): unknown encoding"},
+        // The byte-order mark says UTF-8; a declaration of anything else is a contradiction.
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG v=\"Gr\xC3\xBCn\"/>",
+         "In 'file:x.cfg' (line 1 pos 2): encoding specified in XML declaration is incorrect"},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='US-ASCII'?><CONFIG/>",
+         "In 'file:x.cfg' (line 1 pos 2): encoding specified in XML declaration is incorrect"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseError(c.input), c.message) << c.input;
