@@ -1,9 +1,8 @@
 // Feeds arbitrary bytes to the settings store as lumidrop.cfg and reads every key the main
-// window reads. The file lives in a private temporary folder named by its full path: libFuzzer
-// resolves its corpus folders and writes crash files against the working directory, so that
-// must stay where the run was started. Only ESettingsError may come out; anything else (a crash, a
-// sanitizer report, another exception) is a fault. Also checks that a parsed document survives its
-// own written form unchanged.
+// window reads. Only ESettingsError may come out; anything else (a crash, a sanitizer report,
+// another exception) is a fault. Also checks that a parsed document survives its own written
+// form unchanged.
+#include "FuzzScratch.hpp"
 #include "settings/ESettingsError.hpp"
 #include "settings/TXMLPropStorage.hpp"
 #include "settings/XmlDocument.hpp"
@@ -11,30 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
-
-std::filesystem::path privateFolder;
-
-void RemovePrivateFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(privateFolder, ignored);
-}
-
-std::string MakeSettingsPath() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lumidrop-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    privateFolder = pattern;
-    std::atexit(RemovePrivateFolder);
-    return (privateFolder / "lumidrop.cfg").string();
-}
 
 void CheckRoundTrip(const std::string& bytes) {
     std::string once;
@@ -54,7 +33,8 @@ void CheckRoundTrip(const std::string& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string settingsPath = MakeSettingsPath();
+    static const std::string settingsPath =
+        (lumidrop::fuzz::ScratchFolder() / "lumidrop.cfg").string();
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {

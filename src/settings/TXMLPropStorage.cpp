@@ -5,6 +5,7 @@
 #include "settings/ESettingsError.hpp"
 #include "settings/SettingsFile.hpp"
 #include "settings/XmlDocument.hpp"
+#include "settings/XmlText.hpp"
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ std::int32_t TXMLPropStorage::ReadInteger(const std::string& key, std::int32_t d
 void TXMLPropStorage::WriteString(const std::string& key, const std::string& value) {
     XmlDocument document = OpenDocument();
     const KeyPath path = SplitKey(RootNodePath, key);
-    if (FindOrCreate(document.Root(), path).SetAttribute(path.attribute, value))
+    if (FindOrCreate(document.Root(), path).SetAttribute(path.attribute, ToXmlText(value)))
         WriteDocument(document);
 }
 
@@ -146,7 +147,7 @@ void TXMLPropStorage::Rewrite(const std::vector<std::pair<std::string, std::stri
             const KeyPath path = SplitKey(RootNodePath, key);
             const XmlElement* element = Find(document.Root(), path);
             const std::string* old = element ? element->FindAttribute(path.attribute) : nullptr;
-            if (old == nullptr || *old != value)
+            if (old == nullptr || *old != ToXmlText(value))
                 file.ThrowCreateError();
         }
         return;
@@ -167,9 +168,16 @@ void TXMLPropStorage::Rewrite(const std::vector<std::pair<std::string, std::stri
     XmlDocument document(kRootElement);
     for (const auto& [key, value] : values) {
         const KeyPath path = SplitKey(RootNodePath, key);
-        FindOrCreate(document.Root(), path).SetAttribute(path.attribute, value);
+        FindOrCreate(document.Root(), path).SetAttribute(path.attribute, ToXmlText(value));
     }
-    file.Replace(document.ToText());
+    const std::string text = document.ToText();
+    // A file that already holds exactly this is left alone, as an unchanged write is.
+    try {
+        if (file.ReadAll() == text)
+            return;
+    } catch (const ESettingsError&) {
+    }
+    file.Replace(text);
 }
 
 } // namespace lumidrop

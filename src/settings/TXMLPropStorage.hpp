@@ -15,7 +15,7 @@ struct XmlElement;
 // so the file name is taken relative to the working directory of that moment. Failures are
 // ESettingsError.
 class TXMLPropStorage {
-  public:
+public:
     std::string FileName = "lumidrop.cfg";
     std::string RootNodePath = "root"; // "." and "/" both separate nested elements
     bool Active = true;
@@ -32,17 +32,19 @@ class TXMLPropStorage {
     std::int32_t ReadInteger(const std::string& key, std::int32_t def);
 
     // Rewrites the whole file only when the value changes. A read-only file or a folder in
-    // its place makes a changing write fail.
+    // its place makes a changing write fail. Values are stored as ToXmlText makes them, so
+    // whatever is written reads back.
     void WriteString(const std::string& key, const std::string& value);
     void WriteInteger(const std::string& key, std::int32_t value);
 
     // Replaces the file by one holding just these keys, in one atomic step: the result of
     // deleting the file and writing the keys one by one, without the moments in between.
     // A read-only file is kept: the call succeeds if it already holds every value, and fails
-    // otherwise without touching it.
+    // otherwise without touching it. A file that already holds exactly the new content is not
+    // written again.
     void Rewrite(const std::vector<std::pair<std::string, std::string>>& values);
 
-  private:
+private:
     XmlDocument OpenDocument() const;
     void WriteDocument(const XmlDocument& document) const;
 

@@ -126,6 +126,42 @@ TEST_F(Store, SpecialCharactersAreEscapedAndReadBack) {
     EXPECT_EQ(store.ReadString("Color", ""), value);
 }
 
+TEST_F(Store, TextXmlCannotHoldIsStoredAsReplacementCharacters) {
+    // Written as it came, this would make the file unreadable and cost every other setting.
+    const std::string value = std::string("a\x01" "b\0c\xFF", 6);
+    const std::string kept = "a\xEF\xBF\xBD"
+                             "b\xEF\xBF\xBD"
+                             "c\xEF\xBF\xBD";
+    for (bool rewrite : {false, true}) {
+        std::filesystem::remove(kFile);
+        if (rewrite)
+            store.Rewrite({{"Color", value}, {"Color1", "#00FF00"}});
+        else
+            store.WriteString("Color", value);
+        EXPECT_EQ(store.ReadString("Color", ""), kept);
+        const FileStamp before = AgeAndStamp(kFile);
+        if (rewrite)
+            store.Rewrite({{"Color", value}, {"Color1", "#00FF00"}});
+        else
+            store.WriteString("Color", value);
+        EXPECT_TRUE(Stamp(kFile) == before) << "the same value again wrote the file";
+    }
+    ASSERT_EQ(::chmod(kFile, 0444), 0);
+    store.Rewrite({{"Color", value}, {"Color1", "#00FF00"}}); // finds its values there
+}
+
+TEST_F(Store, RewriteOfWhatTheFileHoldsWritesNothing) {
+    store.Rewrite(CloseDefaults());
+    const FileStamp before = AgeAndStamp(kFile);
+    store.Rewrite(CloseDefaults());
+    EXPECT_TRUE(Stamp(kFile) == before);
+
+    // Same values, but the file is not in the written form: it is rewritten.
+    WriteBytes(kFile, "<CONFIG><root Color=\"#000000\"/></CONFIG>");
+    store.Rewrite({{"Color", "#000000"}});
+    EXPECT_EQ(ReadBytes(kFile), Root("Color=\"#000000\""));
+}
+
 TEST_F(Store, ReadsOtherEncodings) {
     // UTF-16 little-endian with byte-order mark: <CONFIG><root Color="é"/></CONFIG>
     std::string utf16 = "\xFF\xFE";

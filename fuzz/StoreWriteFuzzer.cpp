@@ -1,0 +1,498 @@
+// Round trip through the settings store's write path. Each input describes what lies in place
+// of lumidrop.cfg beforehand (nothing, a file the store wrote, a folder, a read-only file, or
+// arbitrary bytes), a set of the thirteen keys with values (any Unicode text, characters that
+// need escaping, characters XML cannot hold, stray bytes, long strings), and whether they go
+// in through Rewrite, as at close, or one by one through WriteString and WriteInteger.
+//
+// After the write the file must be exactly the text this target composes itself, every key
+// must read back as written, and writing the same values again must write nothing. A write
+// that fails must leave whatever was there as it was, with no temporary file beside it.
+#include "FuzzScratch.hpp"
+#include "settings/ESettingsError.hpp"
+#include "settings/TXMLPropStorage.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// In the order the close handler writes them.
+constexpr std::array<const char*, 13> kKeys = {
+    "WinPosX", "WinPosY", "Color",  "Color1", "Color2", "Color3",  "Color4",
+    "Color5",  "Color6",  "Color7", "Color8", "Color9", "Color10",
+};
+// The attribute order of the written form.
+constexpr std::array<int, 13> kWrittenOrder = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1};
+
+// Reads the input front to back; past its end every byte is 0.
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    std::uint32_t Bytes(int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | Byte();
+        return v;
+    }
+    std::string Rest() {
+        const std::size_t n = std::min<std::size_t>(Byte() * 8u, size_ - std::min(pos_, size_));
+        std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
+        pos_ += n;
+        return s;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+[[noreturn]] void Fault(const std::string& what) {
+    std::fprintf(stderr, "store write fault: %s\n", what.c_str());
+    std::abort();
+}
+
+void Check(bool ok, const std::string& what) {
+    if (!ok)
+        Fault(what);
+}
+
+// UTF-8 of any code point, surrogates included (which makes those bytes invalid UTF-8).
+void AppendCodePoint(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The characters of XML 1.0 (production Char).
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// A value as handed to the store, and the text the file must keep of it: characters XML
+// cannot hold and each byte of a broken sequence become U+FFFD.
+struct Value {
+    std::string given;
+    std::string kept;
+};
+
+void AppendCharacter(Input& in, Value& v) {
+    static const char32_t specials[] = {'"', '&', '<', '>', '\'', '\t', '\r', '\n',
+                                        ']', ' ', ';', '#', '=',  '/',  '?'};
+    static const char32_t excluded[] = {0x0,    0x1,    0x8,    0xB,    0xC,    0x1F,
+                                        0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFE, 0xFFFF};
+    static const char32_t edges[] = {0x7F,   0x80,   0x85,     0x9F,    0xA0,    0xD7FF,
+                                     0xE000, 0xFEFF, 0xFFFD,   0x2028,  0x10000, 0x1FFFE,
+                                     0xFDD0, 0x0300, 0x10FFFF, 0xE0001, 0x1F600};
+    const std::uint8_t kind = in.Byte();
+    char32_t c = 0;
+    switch (kind % 9) {
+    case 0:
+    case 1:
+        c = 0x20 + in.Byte() % 95;
+        break;
+    case 2:
+        c = specials[in.Byte() % std::size(specials)];
+        break;
+    case 3:
+        c = 0x80 + in.Bytes(2) % (0x800 - 0x80);
+        break;
+    case 4:
+        c = in.Bytes(2); // the whole BMP, surrogates and non-characters included
+        break;
+    case 5:
+        c = 0x10000 + in.Bytes(3) % 0x100000;
+        break;
+    case 6:
+        c = excluded[in.Byte() % std::size(excluded)];
+        break;
+    case 7:
+        c = edges[in.Byte() % std::size(edges)];
+        break;
+    case 8: // a stray continuation byte: never part of a valid sequence after a whole one
+        v.given += static_cast<char>(0x80 + in.Byte() % 0x40);
+        v.kept += kReplacement;
+        return;
+    }
+    AppendCodePoint(v.given, c);
+    if (IsXmlChar(c))
+        AppendCodePoint(v.kept, c);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+        for (int i = 0; i < 3; ++i) // ED, then two continuation bytes: three broken pieces
+            v.kept += kReplacement;
+    else
+        v.kept += kReplacement;
+}
+
+Value MakeValue(Input& in) {
+    Value v;
+    const std::uint8_t length = in.Byte();
+    if (length >= 0xF8) { // long: a short pattern repeated up to some 4000 times
+        Value pattern;
+        for (int i = 0, n = (length & 7) + 1; i < n; ++i)
+            AppendCharacter(in, pattern);
+        const int times = in.Byte() * 16 + 1;
+        for (int i = 0; i < times; ++i) {
+            v.given += pattern.given;
+            v.kept += pattern.kept;
+        }
+        return v;
+    }
+    for (int i = 0, n = length % 48; i < n; ++i)
+        AppendCharacter(in, v);
+    return v;
+}
+
+// One write: a key with the value it gets. In one-by-one writes the two position keys go in
+// through WriteInteger.
+struct Write {
+    int key;
+    Value value;
+    std::int32_t number = 0;
+};
+
+std::vector<Write> MakeWrites(Input& in, bool integers) {
+    const std::uint32_t mask = in.Bytes(2);
+    std::vector<std::pair<std::uint8_t, Write>> ordered;
+    for (int k = 0; k < 13; ++k) {
+        if ((mask >> k & 1) == 0)
+            continue;
+        Write w{k, {}, 0};
+        if (integers && k < 2) {
+            w.number = static_cast<std::int32_t>(in.Bytes(4));
+            w.value.given = w.value.kept = std::to_string(w.number);
+        } else {
+            w.value = MakeValue(in);
+        }
+        ordered.emplace_back(in.Byte(), std::move(w));
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Write> writes;
+    for (auto& [rank, w] : ordered)
+        writes.push_back(std::move(w));
+    return writes;
+}
+
+using Kept = std::map<int, std::string>; // key index to the text the file holds
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#x9;";
+            break;
+        case '\n':
+            out += "&#xA;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break;
+        default:
+            out += ch;
+            break;
+        }
+    }
+    return out;
+}
+
+std::string WrittenForm(const Kept& kept) {
+    std::string out = "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root";
+    for (int k : kWrittenOrder) {
+        if (const auto it = kept.find(k); it != kept.end())
+            out += std::string(" ") + kKeys[k] + "=\"" + Escaped(it->second) + "\"";
+    }
+    return out + "/>\r\n</CONFIG>\r\n";
+}
+
+Kept KeptOf(const std::vector<Write>& writes) {
+    Kept kept;
+    for (const auto& w : writes)
+        kept[w.key] = w.value.kept;
+    return kept;
+}
+
+// What is in place of the settings file, enough to tell any change.
+struct Snapshot {
+    bool exists = false;
+    bool folder = false;
+    std::string bytes;
+    ino_t inode = 0;
+    timespec mtime{};
+    mode_t mode = 0;
+    std::vector<std::string> others; // everything else in the scratch folder and in the folder
+
+    bool operator==(const Snapshot& o) const {
+        return exists == o.exists && folder == o.folder && bytes == o.bytes && inode == o.inode &&
+               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+               mode == o.mode && others == o.others;
+    }
+};
+
+std::vector<std::string> Names(const fs::path& folder, const fs::path& skip) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        if (entry.path() != skip)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Moves the file's times into the past first, so that a rewrite within one clock tick shows.
+Snapshot Take(const fs::path& path, bool age) {
+    Snapshot s;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        s.exists = true;
+        s.folder = S_ISDIR(st.st_mode);
+        if (age && !s.folder) {
+            const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), past, 0);
+            ::lstat(path.c_str(), &st);
+        }
+        s.inode = st.st_ino;
+        s.mtime = st.st_mtim;
+        s.mode = st.st_mode;
+        if (s.folder)
+            s.others = Names(path, {});
+        else
+            s.bytes = ReadBytes(path);
+    }
+    for (auto& name : Names(path.parent_path(), path))
+        s.others.push_back("../" + name);
+    return s;
+}
+
+class Scenario {
+public:
+    explicit Scenario(const fs::path& path) : path_(path) { store_.FileName = path.string(); }
+
+    // Returns the failure's message, or nothing when every write went through.
+    std::optional<std::string> Apply(const std::vector<Write>& writes, bool oneByOne) {
+        try {
+            if (oneByOne) {
+                for (const auto& w : writes) {
+                    if (w.key < 2 && w.value.given == std::to_string(w.number))
+                        store_.WriteInteger(kKeys[w.key], w.number);
+                    else
+                        store_.WriteString(kKeys[w.key], w.value.given);
+                }
+            } else {
+                std::vector<std::pair<std::string, std::string>> values;
+                for (const auto& w : writes)
+                    values.emplace_back(kKeys[w.key], w.value.given);
+                store_.Rewrite(values);
+            }
+        } catch (const lumidrop::ESettingsError& e) {
+            return std::string(e.what());
+        }
+        return std::nullopt;
+    }
+
+    // The file must be exactly the written form of `kept` (or absent when it is empty), every
+    // key must read back, and writing `writes` once more must write nothing.
+    void Verify(const Kept& kept, const std::vector<Write>& writes, bool oneByOne,
+                const std::string& label) {
+        const Snapshot after = Take(path_, true);
+        if (kept.empty()) {
+            Check(!after.exists, label + ": file left where no key was written");
+        } else {
+            Check(after.exists && !after.folder, label + ": no file written");
+            Check(after.bytes == WrittenForm(kept), label + ": file is not the written form:\n" +
+                                                        after.bytes + "\nexpected:\n" +
+                                                        WrittenForm(kept));
+        }
+        Check(after.others.empty(), label + ": something left beside the file");
+        for (int k = 0; k < 13; ++k) {
+            const auto it = kept.find(k);
+            const std::string read = store_.ReadString(kKeys[k], "\x01(absent)");
+            Check(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
+                  label + ": " + kKeys[k] + " reads back as \"" + read + "\"");
+        }
+        for (const auto& w : writes) {
+            if (oneByOne && w.key < 2)
+                Check(store_.ReadInteger(kKeys[w.key], w.number ^ 1) == w.number,
+                      label + ": position does not read back");
+        }
+        const std::optional<std::string> again = Apply(writes, oneByOne);
+        Check(!again, label + ": the same values again fail: " + again.value_or(""));
+        Check(Take(path_, false) == after, label + ": writing the same values again wrote");
+    }
+
+    void ExpectFailure(const std::optional<std::string>& failure, const Snapshot& before,
+                       const std::string& label) {
+        Check(failure.has_value(), label + ": the write did not fail");
+        Check(Take(path_, false) == before, label + ": a failed write changed what was there");
+    }
+
+    void ExpectCreateFailure(const std::optional<std::string>& failure, const Snapshot& before,
+                             const std::string& label) {
+        ExpectFailure(failure, before, label);
+        Check(*failure == "Unable to create file \"" + path_.string() + "\"",
+              label + ": wrong message " + *failure);
+    }
+
+    lumidrop::TXMLPropStorage& Store() { return store_; }
+
+private:
+    fs::path path_;
+    lumidrop::TXMLPropStorage store_;
+};
+
+// Every value of `writes` is already what `old` holds.
+bool ChangesNothing(const Kept& old, const std::vector<Write>& writes) {
+    return std::all_of(writes.begin(), writes.end(), [&](const Write& w) {
+        const auto it = old.find(w.key);
+        return it != old.end() && it->second == w.value.kept;
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path folder = lumidrop::fuzz::ScratchFolder() / "work";
+    const fs::path path = folder / "lumidrop.cfg";
+    lumidrop::fuzz::EmptyScratchFolder();
+    fs::create_directory(folder);
+
+    Input in(data, size);
+    const std::uint8_t plan = in.Byte();
+    const int before = plan % 5;
+    const bool oneByOne = plan / 5 % 2 == 1;
+    Scenario scenario(path);
+
+    switch (before) {
+    case 0: { // nothing there
+        const std::vector<Write> writes = MakeWrites(in, oneByOne);
+        const auto failure = scenario.Apply(writes, oneByOne);
+        Check(!failure, "fresh folder: " + failure.value_or(""));
+        scenario.Verify(KeptOf(writes), writes, oneByOne, "fresh folder");
+        break;
+    }
+    case 1:   // a file the store wrote
+    case 3: { // the same, read-only
+        const std::vector<Write> previous = MakeWrites(in, false);
+        const auto setup = scenario.Apply(previous, false);
+        Check(!setup, "previous file: " + setup.value_or(""));
+        const Kept old = KeptOf(previous);
+        const std::vector<Write> writes = MakeWrites(in, oneByOne);
+        if (before == 3 && !old.empty())
+            ::chmod(path.c_str(), 0444);
+        const Snapshot was = Take(path, true);
+        const auto failure = scenario.Apply(writes, oneByOne);
+
+        if (before == 3 && !old.empty()) {
+            // Never replaced: the write goes through only if it finds every value there.
+            if (ChangesNothing(old, writes)) {
+                Check(!failure, "read-only file, same values: " + failure.value_or(""));
+                Check(Take(path, false) == was, "read-only file, same values: file touched");
+            } else {
+                scenario.ExpectCreateFailure(failure, was, "read-only file");
+            }
+            break;
+        }
+        Check(!failure, "previous file: " + failure.value_or(""));
+        Kept kept = KeptOf(writes);
+        if (oneByOne) {
+            Kept merged = old;
+            for (const auto& [k, text] : kept)
+                merged[k] = text;
+            kept = merged;
+        }
+        if (kept == old && !old.empty())
+            Check(Take(path, false) == was, "a write that changes nothing wrote");
+        scenario.Verify(kept, writes, oneByOne, "previous file");
+        break;
+    }
+    case 2: { // a folder
+        fs::create_directory(path);
+        WriteBytes(path / "inside", "x");
+        const std::vector<Write> writes = MakeWrites(in, oneByOne);
+        const Snapshot was = Take(path, false);
+        const auto failure = scenario.Apply(writes, oneByOne);
+        if (writes.empty()) {
+            Check(!failure, "folder, no values: " + failure.value_or(""));
+            Check(Take(path, false) == was, "folder, no values: folder touched");
+        } else {
+            scenario.ExpectCreateFailure(failure, was, "folder");
+        }
+        for (const char* key : kKeys)
+            Check(scenario.Store().ReadString(key, "-") == "-", "folder reads as a value");
+        break;
+    }
+    case 4: { // anything at all
+        WriteBytes(path, in.Rest());
+        const std::vector<Write> writes = MakeWrites(in, oneByOne);
+        const Snapshot was = Take(path, true);
+        const auto failure = scenario.Apply(writes, oneByOne);
+        if (!oneByOne) { // a rewrite replaces whatever was there
+            Check(!failure, "rewrite over any file: " + failure.value_or(""));
+            scenario.Verify(KeptOf(writes), writes, false, "rewrite over any file");
+        } else if (failure) {
+            scenario.ExpectFailure(failure, was, "write into any file");
+        } else {
+            // The file was a settings document: the keys read back, the rest is its own.
+            for (const auto& w : writes)
+                Check(scenario.Store().ReadString(kKeys[w.key], "") == w.value.kept,
+                      std::string("write into any file: ") + kKeys[w.key] + " does not read back");
+            const Snapshot after = Take(path, true);
+            Check(!scenario.Apply(writes, true), "write into any file: second write fails");
+            Check(Take(path, false) == after, "write into any file: second write wrote");
+        }
+        break;
+    }
+    }
+    return 0;
+}
