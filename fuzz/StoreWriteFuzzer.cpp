@@ -158,9 +158,9 @@ void AppendCharacter(Input& in, Value& v) {
 Value MakeValue(Input& in) {
     Value v;
     const std::uint8_t length = in.Byte();
-    if (length >= 0xF8) { // long: a short pattern repeated up to some 4000 times
+    if (length >= 0xFC) { // long: a short pattern repeated up to some 4000 times
         Value pattern;
-        for (int i = 0, n = (length & 7) + 1; i < n; ++i)
+        for (int i = 0, n = (length & 3) + 1; i < n; ++i)
             AppendCharacter(in, pattern);
         const int times = in.Byte() * 16 + 1;
         for (int i = 0; i < times; ++i) {

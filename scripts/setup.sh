@@ -6,6 +6,7 @@ packages=(
   cmake g++ pkgconf
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libexpat1-dev
+  libxml2-dev  # the second XML parser of the differential fuzz target, never the program
   libgtest-dev
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev

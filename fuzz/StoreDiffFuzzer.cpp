@@ -1,0 +1,346 @@
+// The settings store's reader against a second, independent XML parser, libxml2. Every
+// document the store accepts must be well-formed for libxml2 too, and must give the same tree:
+// the same elements, the same attributes with the same values, the same text. Every key the
+// store reads must read the same as libxml2 has it. Documents libxml2 accepts but the store
+// refuses are allowed only for the reasons in StoreOnlyRefusal below.
+//
+// Where the two are not meant to agree the input is passed over, named in kDifferences:
+//   - external entities and the external DTD subset are never read by the store (libxml2 is
+//     told not to read them either, but then judges references to what they might declare
+//     differently);
+//   - XML 1.1: the store reads every document by the rules of XML 1.0;
+//   - namespaces are not processed: "a:b" is just a name to the store.
+// libxml2 is given the encoding a byte-order mark names, as XML says it decides; left to
+// itself it lets a declaration contradict the mark, as expat did.
+#include "FuzzScratch.hpp"
+#include "settings/ESettingsError.hpp"
+#include "settings/TXMLPropStorage.hpp"
+#include "settings/XmlDocument.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, 13> kKeys = {
+    "WinPosX", "WinPosY", "Color",  "Color1", "Color2", "Color3",  "Color4",
+    "Color5",  "Color6",  "Color7", "Color8", "Color9", "Color10",
+};
+
+[[noreturn]] void Fault(const std::string& what) {
+    std::fprintf(stderr, "store and libxml2 disagree: %s\n", what.c_str());
+    std::abort();
+}
+
+// ---- What the two parsers are not meant to agree on ---------------------------------------
+
+// The version the XML declaration names, if there is one (after an optional UTF-8 BOM; a
+// UTF-16 document is looked at through its low bytes).
+std::optional<std::string> DeclaredVersion(std::string_view bytes) {
+    std::string ascii;
+    for (char ch : bytes.substr(0, 512))
+        if (ch != '\0')
+            ascii += ch;
+    std::string_view s = ascii;
+    for (std::string_view bom : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (s.substr(0, bom.size()) == bom) {
+            s.remove_prefix(bom.size());
+            break;
+        }
+    if (s.substr(0, 5) != "<?xml")
+        return std::nullopt;
+    const std::size_t end = s.find("?>");
+    const std::string_view decl = s.substr(0, end);
+    const std::size_t at = decl.find("version");
+    if (at == decl.npos)
+        return std::nullopt;
+    std::size_t q = decl.find_first_of("\"'", at);
+    if (q == decl.npos)
+        return std::nullopt;
+    const std::size_t close = decl.find(decl[q], q + 1);
+    return std::string(decl.substr(q + 1, close == decl.npos ? decl.npos : close - q - 1));
+}
+
+bool Contains(std::string_view bytes, std::string_view what) {
+    return bytes.find(what) != bytes.npos;
+}
+
+// The named differences; the first that applies, or nullptr.
+const char* KnownDifference(std::string_view bytes) {
+    if (Contains(bytes, "SYSTEM") || Contains(bytes, "PUBLIC") || Contains(bytes, "%"))
+        return "external entities and DTDs are never read";
+    if (const auto version = DeclaredVersion(bytes); version && *version != "1.0")
+        return "XML 1.1 is not processed";
+    return nullptr;
+}
+
+bool UsesNamespaces(const lumidrop::XmlElement& e) {
+    if (e.name.find(':') != std::string::npos)
+        return true;
+    for (const auto& [name, value] : e.attributes)
+        if (name.find(':') != std::string::npos || name == "xmlns")
+            return true;
+    return std::any_of(e.children.begin(), e.children.end(), UsesNamespaces);
+}
+
+// ---- libxml2 --------------------------------------------------------------------------------
+
+xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
+    return nullptr;
+}
+
+void Quiet(void*, xmlErrorPtr) {}
+
+// The encoding the byte-order mark names, or nullptr without one.
+const char* BomEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return "UTF-8";
+    if (bytes.substr(0, 2) == "\xFF\xFE")
+        return "UTF-16LE";
+    if (bytes.substr(0, 2) == "\xFE\xFF")
+        return "UTF-16BE";
+    return nullptr;
+}
+
+struct DocFree {
+    void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
+};
+struct CtxtFree {
+    void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+struct LibxmlResult {
+    Doc doc;           // null when not well-formed
+    std::string error; // libxml2's message when not well-formed
+};
+
+LibxmlResult ParseWithLibxml(std::string_view bytes) {
+    std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        std::abort();
+    // Entities substituted and attribute defaults of the internal subset applied, as expat
+    // does; names by the rules of XML 1.0 before its fifth edition, which expat follows (the
+    // fifth allows many more name characters, U+FEFF among them); no network, nothing
+    // external loaded (RefuseExternal), no messages.
+    const int options = XML_PARSE_NOENT | XML_PARSE_DTDATTR | XML_PARSE_OLD10 | XML_PARSE_NONET |
+                        XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    LibxmlResult result;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                      "lumidrop.cfg", BomEncoding(bytes), options);
+    if (doc != nullptr && ctxt->wellFormed)
+        result.doc.reset(doc);
+    else {
+        if (doc != nullptr)
+            xmlFreeDoc(doc);
+        const xmlError* e = xmlCtxtGetLastError(ctxt.get());
+        result.error = e && e->message ? e->message : "(no message)";
+    }
+    return result;
+}
+
+std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
+    std::string q;
+    if (ns != nullptr && ns->prefix != nullptr)
+        q = std::string(reinterpret_cast<const char*>(ns->prefix)) + ":";
+    return q + reinterpret_cast<const char*>(name);
+}
+
+std::string Content(const xmlNode* node) {
+    xmlChar* c = xmlNodeGetContent(node);
+    std::string s = c ? reinterpret_cast<const char*>(c) : "";
+    xmlFree(c);
+    return s;
+}
+
+bool IsBlank(const std::string& s) {
+    return s.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// libxml2's element in the store's shape: text merged across comments and processing
+// instructions, runs of white space between elements dropped.
+lumidrop::XmlElement FromLibxml(const xmlNode* node) {
+    lumidrop::XmlElement e;
+    e.name = QualifiedName(node->name, node->ns);
+    for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next)
+        e.attributes.emplace_back(
+            ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix))
+                       : std::string("xmlns"),
+            reinterpret_cast<const char*>(ns->href ? ns->href : BAD_CAST ""));
+    for (const xmlAttr* a = node->properties; a != nullptr; a = a->next)
+        e.attributes.emplace_back(QualifiedName(a->name, a->ns),
+                                  Content(reinterpret_cast<const xmlNode*>(a)));
+    std::string text;
+    const auto flush = [&] {
+        if (!IsBlank(text))
+            e.children.push_back(lumidrop::XmlElement::Text(text));
+        text.clear();
+    };
+    for (const xmlNode* c = node->children; c != nullptr; c = c->next) {
+        switch (c->type) {
+        case XML_ELEMENT_NODE:
+            flush();
+            e.children.push_back(FromLibxml(c));
+            break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            text += Content(c);
+            break;
+        case XML_ENTITY_REF_NODE:
+            text += "&" + std::string(reinterpret_cast<const char*>(c->name)) + ";";
+            break;
+        default: // comments, processing instructions
+            break;
+        }
+    }
+    flush();
+    return e;
+}
+
+std::string Show(const lumidrop::XmlElement& e) {
+    if (e.IsText())
+        return "text \"" + e.text + "\"";
+    std::string s = "<" + e.name;
+    for (const auto& [n, v] : e.attributes)
+        s += " " + n + "=\"" + v + "\"";
+    return s + "> with " + std::to_string(e.children.size()) + " children";
+}
+
+void Compare(const lumidrop::XmlElement& store, const lumidrop::XmlElement& libxml,
+             const std::string& path) {
+    const std::string here = path + "/" + (store.IsText() ? std::string("text()") : store.name);
+    if (store.IsText() != libxml.IsText() || store.name != libxml.name ||
+        store.text != libxml.text || store.children.size() != libxml.children.size())
+        Fault(here + ": store " + Show(store) + ", libxml2 " + Show(libxml));
+    auto a = store.attributes, b = libxml.attributes;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b)
+        Fault(here + ": attributes differ: store " + Show(store) + ", libxml2 " + Show(libxml));
+    for (std::size_t i = 0; i < store.children.size(); ++i)
+        Compare(store.children[i], libxml.children[i], here);
+}
+
+// What libxml2 has for a key where the store looks: the attribute of the first element "root"
+// under the document element.
+std::optional<std::string> LibxmlKey(const lumidrop::XmlElement& root, const char* key) {
+    for (const auto& child : root.children) {
+        if (child.IsText() || child.name != "root")
+            continue;
+        for (const auto& [n, v] : child.attributes)
+            if (n == key)
+                return v;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Where the first U+0000 starts, in UTF-16 (by byte-order mark or by the first character, as
+// XML detects it) or in a single-byte encoding.
+std::size_t FirstNulCharacter(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 2);
+    const bool utf16 = head == "\xFF\xFE" || head == "\xFE\xFF" ||
+                       head == std::string_view("<\0", 2) || head == std::string_view("\0<", 2);
+    if (!utf16)
+        return bytes.find('\0');
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return i;
+    return bytes.npos;
+}
+
+// Refusals of the store that libxml2 does not share, and why each is right or accepted.
+const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message) {
+    // Billion laughs and its kin: expat bounds how far entities may amplify the input.
+    if (Contains(message, "limit on input amplification factor"))
+        return "entity amplification";
+    // The byte-order mark names the encoding; libxml2, told so, ignores a contradicting
+    // declaration instead of failing.
+    if (Contains(message, "encoding specified in XML declaration is incorrect"))
+        return "declaration contradicts the byte-order mark";
+    // The store reads what expat decodes; libxml2 knows many more encodings through iconv.
+    if (Contains(message, "unknown encoding"))
+        return "encoding expat does not know";
+    // libxml2 takes a NUL byte after the document element for the end of the input; XML has
+    // no such character. The store then accepts what comes before it.
+    if (const std::size_t nul = FirstNulCharacter(bytes); nul != bytes.npos) {
+        try {
+            lumidrop::XmlDocument::Parse(bytes.substr(0, nul), "file:lumidrop.cfg");
+            return "NUL byte after the document element";
+        } catch (const lumidrop::ESettingsError&) {
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool initialised = [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(RefuseExternal);
+        xmlSetStructuredErrorFunc(nullptr, Quiet);
+        return true;
+    }();
+    (void)initialised;
+    static const std::string settingsPath =
+        (lumidrop::fuzz::ScratchFolder() / "lumidrop.cfg").string();
+
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (KnownDifference(bytes) != nullptr)
+        return 0;
+
+    std::optional<lumidrop::XmlDocument> store;
+    std::string storeError;
+    try {
+        store = lumidrop::XmlDocument::Parse(bytes, "file:lumidrop.cfg");
+    } catch (const lumidrop::ESettingsError& e) {
+        storeError = e.what();
+    }
+    const LibxmlResult libxml = ParseWithLibxml(bytes);
+
+    if (!store) {
+        if (libxml.doc && StoreOnlyRefusal(bytes, storeError) == nullptr)
+            Fault("libxml2 accepts what the store refuses: " + storeError);
+        return 0;
+    }
+    if (!libxml.doc)
+        Fault("the store accepts what libxml2 refuses: " + libxml.error);
+
+    if (UsesNamespaces(store->Root()))
+        return 0; // namespaces are not processed
+    const lumidrop::XmlElement theirs = FromLibxml(xmlDocGetRootElement(libxml.doc.get()));
+    Compare(store->Root(), theirs, "");
+
+    // The keys as the store reads them from a file.
+    if (store->Root().name != "CONFIG")
+        return 0;
+    {
+        std::ofstream out(settingsPath, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    lumidrop::TXMLPropStorage reader;
+    reader.FileName = settingsPath;
+    for (const char* key : kKeys) {
+        const std::string read = reader.ReadString(key, "\x01(absent)");
+        const auto expected = LibxmlKey(theirs, key);
+        if (read != expected.value_or("\x01(absent)"))
+            Fault(std::string(key) + ": store reads \"" + read + "\", libxml2 has \"" +
+                  expected.value_or("(absent)") + "\"");
+    }
+    return 0;
+}
