@@ -17,6 +17,7 @@
 #include "settings/TXMLPropStorage.hpp"
 #include "settings/XmlDocument.hpp"
 
+#include <expat.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -48,14 +49,17 @@ constexpr std::array<const char*, 13> kKeys = {
 
 // ---- What the two parsers are not meant to agree on ---------------------------------------
 
-// The version the XML declaration names, if there is one (after an optional UTF-8 BOM; a
-// UTF-16 document is looked at through its low bytes).
-std::optional<std::string> DeclaredVersion(std::string_view bytes) {
+// The input's ASCII as a single-byte view: NUL bytes dropped, so that UTF-16 reads too.
+std::string AsciiView(std::string_view bytes) {
     std::string ascii;
-    for (char ch : bytes.substr(0, 512))
+    for (char ch : bytes)
         if (ch != '\0')
             ascii += ch;
-    std::string_view s = ascii;
+    return ascii;
+}
+
+// The version the XML declaration names, if there is one.
+std::optional<std::string> DeclaredVersion(std::string_view s) {
     for (std::string_view bom : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
         if (s.substr(0, bom.size()) == bom) {
             s.remove_prefix(bom.size());
@@ -63,12 +67,9 @@ std::optional<std::string> DeclaredVersion(std::string_view bytes) {
         }
     if (s.substr(0, 5) != "<?xml")
         return std::nullopt;
-    const std::size_t end = s.find("?>");
-    const std::string_view decl = s.substr(0, end);
+    const std::string_view decl = s.substr(0, s.find("?>"));
     const std::size_t at = decl.find("version");
-    if (at == decl.npos)
-        return std::nullopt;
-    std::size_t q = decl.find_first_of("\"'", at);
+    const std::size_t q = at == decl.npos ? decl.npos : decl.find_first_of("\"'", at);
     if (q == decl.npos)
         return std::nullopt;
     const std::size_t close = decl.find(decl[q], q + 1);
@@ -79,11 +80,23 @@ bool Contains(std::string_view bytes, std::string_view what) {
     return bytes.find(what) != bytes.npos;
 }
 
+// The document type declaration, roughly: from "<!DOCTYPE" to the end of its internal subset.
+std::string_view DoctypeOf(std::string_view s) {
+    const std::size_t start = s.find("<!DOCTYPE");
+    if (start == s.npos)
+        return {};
+    const std::size_t subset = s.find('[', start), gt = s.find('>', start);
+    const std::size_t end = subset < gt ? s.find("]>", subset) : gt;
+    return s.substr(start, end == s.npos ? s.npos : end - start);
+}
+
 // The named differences; the first that applies, or nullptr.
 const char* KnownDifference(std::string_view bytes) {
-    if (Contains(bytes, "SYSTEM") || Contains(bytes, "PUBLIC") || Contains(bytes, "%"))
+    const std::string ascii = AsciiView(bytes);
+    const std::string_view doctype = DoctypeOf(ascii);
+    if (Contains(doctype, "SYSTEM") || Contains(doctype, "PUBLIC") || Contains(doctype, "%"))
         return "external entities and DTDs are never read";
-    if (const auto version = DeclaredVersion(bytes); version && *version != "1.0")
+    if (const auto version = DeclaredVersion(ascii); version && *version != "1.0")
         return "XML 1.1 is not processed";
     return nullptr;
 }
@@ -249,18 +262,26 @@ std::optional<std::string> LibxmlKey(const lumidrop::XmlElement& root, const cha
     return std::nullopt;
 }
 
-// Where the first U+0000 starts, in UTF-16 (by byte-order mark or by the first character, as
-// XML detects it) or in a single-byte encoding.
-std::size_t FirstNulCharacter(std::string_view bytes) {
-    const std::string_view head = bytes.substr(0, 2);
-    const bool utf16 = head == "\xFF\xFE" || head == "\xFE\xFF" ||
-                       head == std::string_view("<\0", 2) || head == std::string_view("\0<", 2);
-    if (!utf16)
-        return bytes.find('\0');
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
-            return i;
-    return bytes.npos;
+// Whether expat, reading the input as the store does, gets to the end of the document
+// element before it fails.
+bool FailsAfterTheDocumentElement(std::string_view bytes) {
+    struct Depth {
+        int open = 0;
+        bool closed = false;
+    } depth;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &depth);
+    XML_SetElementHandler(
+        parser, [](void* d, const XML_Char*, const XML_Char**) { ++static_cast<Depth*>(d)->open; },
+        [](void* d, const XML_Char*) {
+            auto* depth = static_cast<Depth*>(d);
+            depth->closed = --depth->open == 0;
+        });
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    const bool failed =
+        XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) != XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return failed && depth.closed;
 }
 
 // Refusals of the store that libxml2 does not share, and why each is right or accepted.
@@ -275,15 +296,10 @@ const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message)
     // The store reads what expat decodes; libxml2 knows many more encodings through iconv.
     if (Contains(message, "unknown encoding"))
         return "encoding expat does not know";
-    // libxml2 takes a NUL byte after the document element for the end of the input; XML has
-    // no such character. The store then accepts what comes before it.
-    if (const std::size_t nul = FirstNulCharacter(bytes); nul != bytes.npos) {
-        try {
-            lumidrop::XmlDocument::Parse(bytes.substr(0, nul), "file:lumidrop.cfg");
-            return "NUL byte after the document element";
-        } catch (const lumidrop::ESettingsError&) {
-        }
-    }
+    // After the document element libxml2 stops quietly where it meets a character it cannot
+    // read (U+0000, or bytes its decoder cannot convert), as if the input ended there.
+    if (Contains(message, "not well-formed (invalid token)") && FailsAfterTheDocumentElement(bytes))
+        return "unreadable character after the document element";
     return nullptr;
 }
 

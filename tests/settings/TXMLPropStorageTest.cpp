@@ -128,7 +128,9 @@ TEST_F(Store, SpecialCharactersAreEscapedAndReadBack) {
 
 TEST_F(Store, TextXmlCannotHoldIsStoredAsReplacementCharacters) {
     // Written as it came, this would make the file unreadable and cost every other setting.
-    const std::string value = std::string("a\x01" "b\0c\xFF", 6);
+    const std::string value = std::string("a\x01"
+                                          "b\0c\xFF",
+                                          6);
     const std::string kept = "a\xEF\xBF\xBD"
                              "b\xEF\xBF\xBD"
                              "c\xEF\xBF\xBD";
