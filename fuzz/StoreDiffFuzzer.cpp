@@ -334,11 +334,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fault("libxml2 accepts what the store refuses: " + storeError);
         return 0;
     }
+    // Namespaces are not processed: to the store "a:b:c" is a name like any other, where
+    // libxml2 checks it as a qualified name and may refuse the document.
+    if (UsesNamespaces(store->Root()))
+        return 0;
     if (!libxml.doc)
         Fault("the store accepts what libxml2 refuses: " + libxml.error);
-
-    if (UsesNamespaces(store->Root()))
-        return 0; // namespaces are not processed
     const lumidrop::XmlElement theirs = FromLibxml(xmlDocGetRootElement(libxml.doc.get()));
     Compare(store->Root(), theirs, "");
 

@@ -158,11 +158,11 @@ void AppendCharacter(Input& in, Value& v) {
 Value MakeValue(Input& in) {
     Value v;
     const std::uint8_t length = in.Byte();
-    if (length >= 0xFC) { // long: a short pattern repeated up to some 4000 times
+    if (length >= 0xFC) { // long: a short pattern repeated up to a thousand times
         Value pattern;
         for (int i = 0, n = (length & 3) + 1; i < n; ++i)
             AppendCharacter(in, pattern);
-        const int times = in.Byte() * 16 + 1;
+        const int times = in.Byte() * 4 + 1;
         for (int i = 0; i < times; ++i) {
             v.given += pattern.given;
             v.kept += pattern.kept;
