@@ -1,8 +1,9 @@
 // Round trip through the settings store's write path. Each input describes what lies in place
 // of lumidrop.cfg beforehand (nothing, a file the store wrote, a folder, a read-only file, or
-// arbitrary bytes), a set of the thirteen keys with values (any Unicode text, characters that
-// need escaping, characters XML cannot hold, stray bytes, long strings), and whether they go
-// in through Rewrite, as at close, or one by one through WriteString and WriteInteger.
+// arbitrary bytes, writable or not), a set of the thirteen keys with values (any Unicode text,
+// characters that need escaping, characters XML cannot hold, stray bytes, long strings), and
+// whether they go in through Rewrite, as at close, or one by one through WriteString and
+// WriteInteger.
 //
 // After the write the file must be exactly the text this target composes itself, every key
 // must read back as written, and writing the same values again must write nothing. A write
@@ -472,12 +473,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(scenario.Store().ReadString(key, "-") == "-", "folder reads as a value");
         break;
     }
-    case 4: { // anything at all
+    case 4: { // anything at all, perhaps read-only
         WriteBytes(path, in.Rest());
+        const bool readOnly = plan / 10 % 2 == 1;
+        if (readOnly)
+            ::chmod(path.c_str(), 0444);
         const std::vector<Write> writes = MakeWrites(in, oneByOne);
         const Snapshot was = Take(path, true);
         const auto failure = scenario.Apply(writes, oneByOne);
-        if (!oneByOne) { // a rewrite replaces whatever was there
+        if (readOnly) { // whatever it holds and however the write ends, it stays as it was
+            Check(Take(path, false) == was, "read-only file of any content changed");
+        } else if (!oneByOne) { // a rewrite replaces whatever was there
             Check(!failure, "rewrite over any file: " + failure.value_or(""));
             scenario.Verify(KeptOf(writes), writes, false, "rewrite over any file");
         } else if (failure) {
