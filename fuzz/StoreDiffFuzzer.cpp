@@ -1,7 +1,8 @@
 // The settings store's reader against a second, independent XML parser, libxml2. Every
 // document the store accepts must be well-formed for libxml2 too, and must give the same tree:
-// the same elements, the same attributes with the same values, the same text. Every key the
-// store reads must read the same as libxml2 has it. Documents libxml2 accepts but the store
+// the same elements, the same attributes with the same values, the same text; so must the
+// store's own written form of it. Every key the store reads must read the same as libxml2
+// has it. Documents libxml2 accepts but the store
 // refuses are allowed only for the reasons in StoreOnlyRefusal below.
 //
 // Where the two are not meant to agree the input is passed over, named in kDifferences:
@@ -342,6 +343,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fault("the store accepts what libxml2 refuses: " + libxml.error);
     const lumidrop::XmlElement theirs = FromLibxml(xmlDocGetRootElement(libxml.doc.get()));
     Compare(store->Root(), theirs, "");
+
+    // What the store would write of it reads the same in libxml2, too.
+    const LibxmlResult written = ParseWithLibxml(store->ToText());
+    if (!written.doc)
+        Fault("libxml2 refuses the store's written form: " + written.error + "\n" +
+              store->ToText());
+    Compare(store->Root(), FromLibxml(xmlDocGetRootElement(written.doc.get())), "(written)");
 
     // The keys as the store reads them from a file.
     if (store->Root().name != "CONFIG")

@@ -6,7 +6,7 @@
 # New inputs collect in build/fuzz/corpus/TARGET, a failing input lands in
 # build/fuzz/artifacts/TARGET/ and the whole output in build/fuzz/TARGET.log. The targets keep
 # their scratch files under $TMPDIR, which this script points at a tmpfs when there is one:
-# on disk they run about twelve times slower.
+# on disk the write target runs several times slower, since every write is flushed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
