@@ -208,6 +208,8 @@ std::vector<Write> MakeWrites(Input& in, bool integers) {
 
 using Kept = std::map<int, std::string>; // key index to the text the file holds
 
+// The escapes of the written form, stated here again on purpose: a fault in the writer's own
+// cannot then hide from this check.
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char ch : text) {
