@@ -301,6 +301,20 @@ const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message)
     // read (U+0000, or bytes its decoder cannot convert), as if the input ended there.
     if (Contains(message, "not well-formed (invalid token)") && FailsAfterTheDocumentElement(bytes))
         return "unreadable character after the document element";
+    // libxml2 lets the document type's name follow "<!DOCTYPE" without the white space XML
+    // asks for; with a space there the store accepts the document.
+    if (const std::size_t at = bytes.find("<!DOCTYPE"); at != bytes.npos) {
+        const std::size_t after = at + 9;
+        if (after < bytes.size() && std::string_view(" \t\r\n").find(bytes[after]) == bytes.npos) {
+            std::string spaced(bytes);
+            spaced.insert(after, " ");
+            try {
+                lumidrop::XmlDocument::Parse(spaced, "file:lumidrop.cfg");
+                return "no white space after <!DOCTYPE";
+            } catch (const lumidrop::ESettingsError&) {
+            }
+        }
+    }
     return nullptr;
 }
 
