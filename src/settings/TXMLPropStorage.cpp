@@ -139,7 +139,8 @@ void TXMLPropStorage::WriteInteger(const std::string& key, std::int32_t value) {
 
 void TXMLPropStorage::Rewrite(const std::vector<std::pair<std::string, std::string>>& values) {
     const SettingsFile file(FileName);
-    switch (file.Probe()) {
+    const SettingsFile::State state = file.Probe();
+    switch (state) {
     case SettingsFile::State::ReadOnly: {
         // The old file stays; so the writes must all find their value already there.
         const XmlDocument document = OpenDocument();
@@ -171,11 +172,14 @@ void TXMLPropStorage::Rewrite(const std::vector<std::pair<std::string, std::stri
         FindOrCreate(document.Root(), path).SetAttribute(path.attribute, ToXmlText(value));
     }
     const std::string text = document.ToText();
-    // A file that already holds exactly this is left alone, as an unchanged write is.
-    try {
-        if (file.ReadAll() == text)
-            return;
-    } catch (const ESettingsError&) {
+    // A file that already holds exactly this is left alone, as an unchanged write is. One that
+    // cannot be read is simply replaced, as before.
+    if (state == SettingsFile::State::Replaceable) {
+        try {
+            if (file.ReadAll() == text)
+                return;
+        } catch (const ESettingsError&) {
+        }
     }
     file.Replace(text);
 }
