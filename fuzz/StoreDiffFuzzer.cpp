@@ -297,24 +297,32 @@ const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message)
     // The store reads what expat decodes; libxml2 knows many more encodings through iconv.
     if (Contains(message, "unknown encoding"))
         return "encoding expat does not know";
-    // After the document element libxml2 stops quietly where it meets a character it cannot
-    // read (U+0000, or bytes its decoder cannot convert), as if the input ended there.
-    if (Contains(message, "not well-formed (invalid token)") && FailsAfterTheDocumentElement(bytes))
-        return "unreadable character after the document element";
     // libxml2 lets the document type's name follow "<!DOCTYPE" without the white space XML
-    // asks for; with a space there the store accepts the document.
-    if (const std::size_t at = bytes.find("<!DOCTYPE"); at != bytes.npos) {
+    // asks for: the store must accept the document with a space put there.
+    std::string repaired(bytes);
+    const char* reason = nullptr;
+    if (const std::size_t at = repaired.find("<!DOCTYPE"); at != repaired.npos) {
         const std::size_t after = at + 9;
-        if (after < bytes.size() && std::string_view(" \t\r\n").find(bytes[after]) == bytes.npos) {
-            std::string spaced(bytes);
-            spaced.insert(after, " ");
-            try {
-                lumidrop::XmlDocument::Parse(spaced, "file:lumidrop.cfg");
-                return "no white space after <!DOCTYPE";
-            } catch (const lumidrop::ESettingsError&) {
-            }
+        if (after < repaired.size() &&
+            std::string_view(" \t\r\n").find(repaired[after]) == repaired.npos) {
+            repaired.insert(after, " ");
+            reason = "no white space after <!DOCTYPE";
         }
     }
+    std::string error = message;
+    if (reason != nullptr) {
+        try {
+            lumidrop::XmlDocument::Parse(repaired, "file:lumidrop.cfg");
+            return reason;
+        } catch (const lumidrop::ESettingsError& e) {
+            error = e.what();
+        }
+    }
+    // After the document element libxml2 stops quietly where it meets a character it cannot
+    // read (U+0000, or bytes its decoder cannot convert), as if the input ended there.
+    if (Contains(error, "not well-formed (invalid token)") &&
+        FailsAfterTheDocumentElement(repaired))
+        return "unreadable character after the document element";
     return nullptr;
 }
 
