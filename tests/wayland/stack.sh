@@ -160,6 +160,13 @@ EOF
   wl_spawn "$WL_WORK/log/portal-wlr.log" "$wlr"
   wl_wait_for 10 'wl_bus_has org.freedesktop.impl.portal.desktop.wlr' ||
     wl_fail "xdg-desktop-portal-wlr did not start"
+  # Only the wlroots and GTK back-ends, whatever other desktops' portals are installed.
+  export XDG_DESKTOP_PORTAL_DIR="$WL_WORK/portals"
+  mkdir -p "$XDG_DESKTOP_PORTAL_DIR"
+  local portal
+  for portal in wlr gtk; do
+    cp "/usr/share/xdg-desktop-portal/portals/$portal.portal" "$XDG_DESKTOP_PORTAL_DIR/"
+  done
   wl_spawn "$WL_WORK/log/portal.log" "$xdp"
   wl_wait_for 10 'wl_bus_has org.freedesktop.portal.Desktop' ||
     wl_fail "xdg-desktop-portal did not start"
