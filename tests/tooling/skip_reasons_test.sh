@@ -8,6 +8,19 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 project=$(mktemp -d)
 trap 'rm -rf "$project"' EXIT
 cp "$CUSTOM" "$project/CTestCustom.cmake"
+
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  # The user may not reach the clone (under /root, say): the probe and the summary script it
+  # runs go into the nested project, which that user can read.
+  chmod 0777 "$project"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  script=$(grep -o '[^"]*/skip_reasons\.sh' "$CUSTOM") || fail "no summary script in $CUSTOM"
+  cp "$script" "$project/skip_reasons.sh"
+  cp "$PROBE" "$project/skip_probe"
+  sed -i "s|$script|$project/skip_reasons.sh|" "$project/CTestCustom.cmake"
+  PROBE=$project/skip_probe
+fi
 {
   for t in Skips Passes Fails; do
     echo "add_test(probe_$t \"$PROBE\" --gtest_filter=Probe.$t)"
@@ -15,11 +28,6 @@ cp "$CUSTOM" "$project/CTestCustom.cmake"
   done
 } >"$project/CTestTestfile.cmake"
 
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chmod 0777 "$project"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
 status=0
 output=$(cd "$project" && "${as_user[@]}" "$CTEST" 2>&1) || status=$?
 echo "$output"
