@@ -1,3 +1,4 @@
+#include "ui/CloseRequests.hpp"
 #include "ui/FailureReport.hpp"
 #include "ui/LumidropApplication.hpp"
 #include "ui/Platform.hpp"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         return Leave(1);
     }
     window->show();
+    const lumidrop::CloseRequests closeRequests(window.get());
     const int code = app.exec();
     window.reset();
     return Leave(code);

@@ -6,11 +6,13 @@
 namespace lumidrop {
 
 UserInputBlock::UserInputBlock() {
+    ++active_;
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 UserInputBlock::~UserInputBlock() {
     QCoreApplication::instance()->removeEventFilter(this);
+    --active_;
 }
 
 bool UserInputBlock::eventFilter(QObject*, QEvent* event) {

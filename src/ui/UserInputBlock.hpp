@@ -14,8 +14,14 @@ public:
     UserInputBlock(const UserInputBlock&) = delete;
     UserInputBlock& operator=(const UserInputBlock&) = delete;
 
+    // Whether any block exists right now.
+    static bool Active() { return active_ > 0; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static inline int active_ = 0;
 };
 
 } // namespace lumidrop

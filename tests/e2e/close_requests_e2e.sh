@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Requests to end from outside the window act as its close: SIGTERM, SIGINT and SIGHUP save a
+# change made with real input, byte for byte as a click on the close button saves it, and end
+# with exit code 0. A request that finds the colour chooser open cancels it and still saves. A
+# request whose close fails (a read-only file with a change) shows the error box and keeps the
+# window; the file stays as it was.
+source "$(dirname "$0")/lib.sh"
+
+crlf() { printf '%s\r\n' "$@"; }
+settings_file() { # COLOR
+  crlf '<?xml version="1.0"?>' '<CONFIG>' \
+    "  <root Color=\"$1\" Color1=\"#FF0000\" Color2=\"#00FF00\" Color3=\"#0000FF\" Color4=\"#FFFF00\" Color5=\"#00FFFF\" Color6=\"#FF00FF\" Color7=\"#FFFFFF\" Color8=\"#808080\" Color9=\"#123456\" Color10=\"#FEDCBA\" WinPosX=\"100\" WinPosY=\"150\"/>" \
+    '</CONFIG>'
+}
+cfg="$E2E_WORK/cwd/lumidrop.cfg"
+mkdir -p "$E2E_WORK/cwd"
+
+# apply_web_code CODE: types a web code with real keys and waits until the panel shows it.
+apply_web_code() {
+  focus_app
+  click_client 200 144
+  press_key ctrl+a
+  type_text "#$1"
+  press_key Return
+  read -r px py < <(client_to_root 252 91)
+  wait_for 5 "[ \"\$(rect_colour $px $py 96 59)\" = $1 ]" || fail "panel did not take #$1"
+}
+
+expect_file() { # COLOR WHAT
+  settings_file "$1" >"$E2E_WORK/expected"
+  cmp "$E2E_WORK/expected" "$cfg" || {
+    cat -A "$cfg" >&2
+    fail "$2: settings file differs"
+  }
+}
+
+start_xvfb
+
+# The reference: what the close button saves for the same change.
+settings_file "#336699" >"$cfg"
+start_app
+apply_web_code 00AA55
+close_app
+wait_app_exit 10
+[ "$APP_EXIT" -eq 0 ] || fail "close: exit code $APP_EXIT"
+expect_file "#00AA55" "close"
+cp "$cfg" "$E2E_WORK/by-close"
+
+for signal in TERM INT HUP; do
+  settings_file "#336699" >"$cfg"
+  start_app
+  apply_web_code 00AA55
+  kill -s "$signal" "$E2E_APP_PID"
+  wait_app_exit 10
+  [ "$APP_EXIT" -eq 0 ] || fail "SIG$signal: exit code $APP_EXIT"
+  cmp "$E2E_WORK/by-close" "$cfg" || fail "SIG$signal saved other bytes than the close"
+done
+
+# The chooser open: the request cancels it (its colour is not taken) and saves the rest.
+settings_file "#336699" >"$cfg"
+start_app
+apply_web_code 00AA55
+click_client 300 64
+timeout 10 xdotool search --sync --onlyvisible --name '^Choose a color$' >/dev/null ||
+  fail "the chooser did not open"
+kill -s TERM "$E2E_APP_PID"
+wait_app_exit 10
+[ "$APP_EXIT" -eq 0 ] || fail "SIGTERM with the chooser open: exit code $APP_EXIT"
+expect_file "#00AA55" "SIGTERM with the chooser open"
+
+# A read-only file and a change: the close fails as a click's would, the window stays open,
+# Cancel ends without saving.
+settings_file "#336699" >"$cfg"
+chmod a-w "$cfg"
+cp "$cfg" "$E2E_WORK/read-only"
+start_app
+apply_web_code 00AA55
+kill -s TERM "$E2E_APP_PID"
+BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
+  fail "no error box after SIGTERM on a read-only file"
+kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended on a failed close"
+# OK returns to the open window; a second request fails the same way.
+xdotool windowfocus --sync "$BOX" 2>/dev/null || true
+press_key Return
+wait_for 5 '! xdotool search --onlyvisible --name "^Lumidrop\$" >/dev/null 2>&1' ||
+  fail "OK did not close the error box"
+xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null ||
+  fail "the window did not stay open after OK"
+kill -s HUP "$E2E_APP_PID"
+BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
+  fail "no error box after the second request"
+xdotool windowfocus --sync "$BOX" 2>/dev/null || true
+press_key Escape
+wait_app_exit 10
+[ "$APP_EXIT" -eq 1 ] || fail "Cancel after a failed close: exit code $APP_EXIT"
+cmp "$E2E_WORK/read-only" "$cfg" || fail "the read-only file changed"
+chmod u+w "$cfg"
+echo "close_requests_e2e: passed"
