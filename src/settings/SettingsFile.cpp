@@ -4,6 +4,7 @@
 #include "settings/ESettingsOpenError.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -129,6 +130,21 @@ int CreateTemporary(const std::string& fileName, std::string& tempName) {
     return -1;
 }
 
+// The file a replacement writes: the name itself, or for a symbolic link (a settings file kept
+// in a dotfiles folder) the file it finally points to, so the link stays a link. Empty when the
+// link leads nowhere: there is no file to replace, and replacing the link would lose it.
+std::string ReplacedPath(const std::string& fileName) {
+    struct stat st {};
+    if (::lstat(fileName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return fileName;
+    char* resolved = ::realpath(fileName.c_str(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -170,25 +186,28 @@ std::string SettingsFile::ReadAll() const {
 }
 
 void SettingsFile::Replace(std::string_view content) const {
+    const std::string path = ReplacedPath(fileName_);
+    if (path.empty())
+        ThrowCreateError();
     std::string tempName;
-    FileDescriptor fd(CreateTemporary(fileName_, tempName));
+    FileDescriptor fd(CreateTemporary(path, tempName));
     if (fd.Get() < 0)
         ThrowCreateError();
 
     struct stat old {};
     bool ok = true;
-    if (::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = CopyPermissions(fd.Get(), old);
     ok = ok && WriteAll(fd.Get(), content) && FlushToDisk(fd.Get());
     ok = fd.Close() && ok;
-    if (!ok || !ReplaceWith(tempName, fileName_)) {
+    if (!ok || !ReplaceWith(tempName, path)) {
         ::unlink(tempName.c_str());
         ThrowCreateError();
     }
 
     // The new content is already in place, so a failure here is not worth failing the write
     // over.
-    SyncFolderOf(fileName_);
+    SyncFolderOf(path);
 }
 
 void SettingsFile::Remove() const {

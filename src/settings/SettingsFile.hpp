@@ -9,7 +9,7 @@ namespace lumidrop {
 // is only ever replaced whole: a new file is written beside the old one, flushed and renamed
 // over it, so the path always holds either the complete old or the complete new content.
 class SettingsFile {
-  public:
+public:
     enum class State {
         Missing,  // nothing there (or nothing that can be looked at)
         Folder,   // a directory: read as no file, never written
@@ -24,9 +24,10 @@ class SettingsFile {
     // Whole content; throws ESettingsOpenError "Unable to open file "<name>"".
     std::string ReadAll() const;
 
-    // Atomically replaces (or creates) the file. On any failure the old file is untouched,
-    // no temporary file is left, and ESettingsError "Unable to create file "<name>"" is
-    // thrown.
+    // Atomically replaces (or creates) the file. A symbolic link stays as it is and the file
+    // it points to is replaced, the temporary file beside that one; a link that leads nowhere
+    // fails. On any failure the old file is untouched, no temporary file is left, and
+    // ESettingsError "Unable to create file "<name>"" is thrown.
     void Replace(std::string_view content) const;
 
     // Deletes the file; a failure is not reported.
@@ -34,7 +35,7 @@ class SettingsFile {
 
     [[noreturn]] void ThrowCreateError() const;
 
-  private:
+private:
     std::string fileName_;
 };
 

@@ -450,3 +450,90 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
     EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
 #endif
 }
+
+// A settings file kept elsewhere (a dotfiles folder) and linked into the working directory.
+class LinkedStore : public Store {
+protected:
+    void SetUp() override { std::filesystem::create_directory("dotfiles"); }
+
+    static std::string LinkText() { return std::filesystem::read_symlink(kFile).string(); }
+    static bool IsLink() {
+        return std::filesystem::is_symlink(std::filesystem::symlink_status(kFile));
+    }
+};
+
+TEST_F(LinkedStore, CloseReplacesTheTargetAndKeepsTheLink) {
+    WriteBytes("dotfiles/lumidrop.cfg", Root("Color=\"#123456\" Other=\"x\""));
+    ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0600), 0);
+    // A chain of two links, the second one relative to its own folder.
+    std::filesystem::create_symlink("lumidrop.cfg", "dotfiles/current.cfg");
+    std::filesystem::create_symlink("dotfiles/current.cfg", kFile);
+    const FileStamp before = AgeAndStamp("dotfiles/lumidrop.cfg");
+
+    store.Restore();
+    EXPECT_EQ(store.ReadString("Color", ""), "#123456");
+    store.Rewrite(CloseDefaults());
+
+    EXPECT_TRUE(IsLink());
+    EXPECT_EQ(LinkText(), "dotfiles/current.cfg");
+    EXPECT_TRUE(
+        std::filesystem::is_symlink(std::filesystem::symlink_status("dotfiles/current.cfg")));
+    EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
+    EXPECT_FALSE(Stamp("dotfiles/lumidrop.cfg") == before); // replaced, not written in place
+    struct stat st {};
+    ASSERT_EQ(::stat("dotfiles/lumidrop.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(test::OtherEntries(".", kFile).size() == 1); // "dotfiles" only
+    EXPECT_EQ(test::OtherEntries("dotfiles", "lumidrop.cfg"),
+              std::vector<std::string>{"current.cfg"});
+
+    // A single changing write goes through the link the same way.
+    store.WriteString("Color", "#ABCDEF");
+    EXPECT_TRUE(IsLink());
+    EXPECT_EQ(store.ReadString("Color", ""), "#ABCDEF");
+    EXPECT_NE(ReadBytes("dotfiles/lumidrop.cfg").find("Color=\"#ABCDEF\""), std::string::npos);
+}
+
+TEST_F(LinkedStore, LinkThatLeadsNowhereFailsAndStays) {
+    const std::string create = "Unable to create file \"lumidrop.cfg\"";
+    for (const char* target : {"dotfiles/missing.cfg", "missing-folder/lumidrop.cfg", kFile}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(kFile);
+        std::filesystem::create_symlink(target, kFile);
+        store.Restore(); // nothing to read: every key has its default
+        EXPECT_EQ(store.ReadString("Color", "#000000"), "#000000");
+        EXPECT_EQ(Failure([&] { store.Rewrite(CloseDefaults()); }), create);
+        EXPECT_EQ(Failure([&] { store.WriteString("Color", "#FFFFFF"); }), create);
+        EXPECT_TRUE(IsLink());
+        EXPECT_EQ(LinkText(), target);
+        EXPECT_TRUE(test::OtherEntries("dotfiles", "").empty());
+        EXPECT_EQ(test::OtherEntries(".", kFile), std::vector<std::string>{"dotfiles"});
+    }
+}
+
+TEST_F(LinkedStore, LinkToAReadOnlyFileOrIntoAnUnwritableFolderLosesNothing) {
+    const std::string create = "Unable to create file \"lumidrop.cfg\"";
+    WriteBytes("dotfiles/lumidrop.cfg", kDefaultFile);
+    std::filesystem::create_symlink("dotfiles/lumidrop.cfg", kFile);
+    test::KeyValues changed = CloseDefaults();
+    changed[2].second = "#FFFFFF";
+
+    ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0444), 0);
+    store.Rewrite(CloseDefaults()); // nothing changes, nothing to write
+    EXPECT_EQ(Failure([&] { store.Rewrite(changed); }), create);
+    EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
+
+    // Folder permissions only bind an unprivileged user, so that part runs as one.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0666), 0);
+    ASSERT_EQ(::chmod("dotfiles", 0555), 0);
+    EXPECT_EQ(test::RunUnprivileged([&] {
+                  TXMLPropStorage s;
+                  return Failure([&] { s.Rewrite(changed); }) + "|" + s.ReadString("Color", "");
+              }),
+              create + "|#000000");
+    ASSERT_EQ(::chmod("dotfiles", 0755), 0);
+    EXPECT_TRUE(IsLink());
+    EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
+    EXPECT_TRUE(test::OtherEntries("dotfiles", "lumidrop.cfg").empty());
+}
