@@ -37,6 +37,7 @@ packages=(
   kwin-wayland xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
   qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
   libgl1-mesa-dri procps
+  at-spi2-core python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
 )
 
 missing=()

@@ -205,7 +205,7 @@ void TFrmMain::CreateControls() {
         {SpinGreen, "Green"},      {TrackBlue, "Blue"},      {SpinBlue, "Blue"},
         {TxtDec, "Decimal code"},  {TxtWeb, "Web code"},     {PanelColor, "Current colour"},
         {BtnPick, "Sniff"},        {BtnChooseColor, "Pick Color"},
-        {LblSite, "Odrenvale's Open Source Software"},
+        {LblSite, "Odrenvale's Open Source Software"}, {Image1, "Lumidrop badge"},
     };
     for (const auto& [control, name] : accessible)
         control->setAccessibleName(QString::fromLatin1(name));
@@ -278,6 +278,9 @@ void TFrmMain::BindEvents() {
     for (TShape* swatch : swatches_) {
         connect(DragEvents::Of(swatch), &DragEvents::OnDragOver, this, &TFrmMain::ColorDragOver);
         connect(DragEvents::Of(swatch), &DragEvents::OnDragDrop, this, &TFrmMain::ColorDragDrop);
+        connect(swatch, &TShape::OnSelectRequest, this, &TFrmMain::ColorSelectRequest);
+        connect(swatch, &TShape::OnUseColourRequest, this, &TFrmMain::ColorUseColourRequest);
+        connect(swatch, &TShape::OnStoreColourRequest, this, &TFrmMain::ColorStoreColourRequest);
     }
     connect(DragEvents::Of(PanelColor), &DragEvents::OnDragOver, this,
             &TFrmMain::PanelColorDragOver);
@@ -521,6 +524,19 @@ void TFrmMain::PanelColorDragDrop(QObject*, QObject* source, int, int) {
     RefreshFromPanel();
     TxtDec->setText(FromUtf8(TColorToDec(PanelColor->Color())));
     TxtWeb->setText(FromUtf8(TColorToWeb(PanelColor->Color())));
+}
+
+void TFrmMain::ColorSelectRequest(QObject* sender) {
+    if (auto* swatch = qobject_cast<TShape*>(sender))
+        SelectSwatch(swatch);
+}
+
+void TFrmMain::ColorUseColourRequest(QObject* sender) {
+    PanelColorDragDrop(PanelColor, sender, 0, 0);
+}
+
+void TFrmMain::ColorStoreColourRequest(QObject* sender) {
+    ColorDragDrop(sender, PanelColor, 0, 0);
 }
 
 // ---- Colour chooser and link ----------------------------------------------------------------

@@ -112,6 +112,11 @@ public:
                             bool& accept);
     void ColorDragDrop(QObject* sender, QObject* source, int x, int y);
     void PanelColorDragDrop(QObject* sender, QObject* source, int x, int y);
+    // A screen reader's swatch actions: what a press, the swatch dropped on the panel and the
+    // panel dropped on the swatch do.
+    void ColorSelectRequest(QObject* sender);
+    void ColorUseColourRequest(QObject* sender);
+    void ColorStoreColourRequest(QObject* sender);
     void BtnChooseColorClick(QObject* sender);
     void BtnPickClick(QObject* sender);
     void LblSiteClick(QObject* sender);

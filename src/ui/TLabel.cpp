@@ -1,8 +1,14 @@
 #include "ui/TLabel.hpp"
 
+#include "ui/AccessibleControls.hpp"
+
 #include <QMouseEvent>
 
 namespace lumidrop {
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    InstallAccessibleControls();
+}
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;

@@ -8,9 +8,10 @@ namespace lumidrop {
 class TLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit TLabel(QWidget* parent = nullptr);
 
 signals:
+    // Also a screen reader's "Open".
     void OnClick(QObject* sender);
 
 protected:

@@ -3,6 +3,7 @@
 #include "colour/ColourCodes.hpp"
 #include "ui/QtText.hpp"
 
+#include "ui/AccessibleControls.hpp"
 #include "ui/ColourDrag.hpp"
 
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 namespace lumidrop {
 
 TShape::TShape(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleControls();
     setAccessibleDescription(FromUtf8(TColorToWeb(brushColor_)));
 }
 

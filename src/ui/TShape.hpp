@@ -30,6 +30,11 @@ public:
 signals:
     void OnMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                      int y);
+    // A screen reader's actions in place of a press, of this swatch dropped on the colour
+    // panel, and of the panel dropped on it.
+    void OnSelectRequest(QObject* sender);
+    void OnUseColourRequest(QObject* sender);
+    void OnStoreColourRequest(QObject* sender);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

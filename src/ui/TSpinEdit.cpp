@@ -1,5 +1,8 @@
 #include "ui/TSpinEdit.hpp"
 
+#include "ui/AccessibleControls.hpp"
+
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QLineEdit>
 
@@ -34,6 +37,7 @@ bool ReadWholeNumber(const QString& text, int minValue, int maxValue, int& out) 
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+    InstallAccessibleControls();
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     ShowValue();
@@ -45,6 +49,13 @@ void TSpinEdit::SetValue(int value) {
     if (value == value_)
         return;
     value_ = value;
+    ShowValue();
+    ReportValue();
+}
+
+void TSpinEdit::SetValueAsUser(int value) {
+    value = std::clamp(value, min_, max_);
+    ChangeByUser(value);
     ShowValue();
 }
 
@@ -96,7 +107,14 @@ void TSpinEdit::ChangeByUser(int value) {
     if (value == value_)
         return;
     value_ = value;
+    ReportValue();
     emit OnChange(this);
+}
+
+// Screen readers announce the new value; QAbstractSpinBox only does so for its own value.
+void TSpinEdit::ReportValue() {
+    QAccessibleValueChangeEvent event(this, value_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TSpinEdit::ShowValue() {

@@ -18,7 +18,10 @@ public:
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
     void SetRange(int minValue, int maxValue);
+    int Increment() const { return increment_; }
     void SetIncrement(int increment) { increment_ = increment; }
+    // Clamps, shows and notifies as a change made by the user (a screen reader setting it).
+    void SetValueAsUser(int value);
 
     void stepBy(int steps) override;
 
@@ -36,6 +39,7 @@ private:
     void TextEditedByUser(const QString& text);
     void ChangeByUser(int value);
     void ShowValue();
+    void ReportValue();
 
     int value_ = 0;
     int min_ = 0;

@@ -1,17 +1,34 @@
 // What a screen reader reads from the window, through Qt's accessibility interfaces.
+#include "ui/TEdit.hpp"
 #include "ui/TFrmMain.hpp"
+#include "ui/TLabel.hpp"
 #include "ui/TPanel.hpp"
 #include "ui/TShape.hpp"
-#include "ui/TEdit.hpp"
+#include "ui/TSpinEdit.hpp"
+#include "ui/TTrackBar.hpp"
 
 #include <QAccessible>
+#include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 using namespace lumidrop;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -23,6 +40,39 @@ class AccessibilityTest : public QObject {
     static QString Read(QWidget* widget, QAccessible::Text text) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         return iface ? iface->text(text) : QStringLiteral("<no interface>");
+    }
+
+    static QAccessibleValueInterface* Value(QWidget* widget) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface ? iface->valueInterface() : nullptr;
+    }
+
+    static QAccessibleActionInterface* Actions(QWidget* widget) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface ? iface->actionInterface() : nullptr;
+    }
+
+    void ApplyWebCode(const QString& code) {
+        w_->TxtWeb->setText(code);
+        w_->TxtWeb->setFocus();
+        QTest::keyClick(w_->TxtWeb, Qt::Key_Return);
+    }
+
+    // Red, green and blue as the three spin boxes report them: value, minimum, maximum.
+    QString SpinReport() {
+        QStringList parts;
+        for (QWidget* spin :
+             {static_cast<QWidget*>(w_->SpinRed), static_cast<QWidget*>(w_->SpinGreen),
+              static_cast<QWidget*>(w_->SpinBlue)}) {
+            QAccessibleValueInterface* value = Value(spin);
+            if (!value)
+                return QStringLiteral("<no value interface>");
+            parts << QStringLiteral("%1 [%2..%3]")
+                         .arg(value->currentValue().toInt())
+                         .arg(value->minimumValue().toInt())
+                         .arg(value->maximumValue().toInt());
+        }
+        return parts.join(u' ');
     }
 
 private slots:
@@ -42,10 +92,17 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
         const char* rows[][2] = {
-            {"TrackRed", "Red"},       {"SpinRed", "Red"},      {"TrackGreen", "Green"},
-            {"SpinGreen", "Green"},    {"TrackBlue", "Blue"},   {"SpinBlue", "Blue"},
-            {"TxtDec", "Decimal code"}, {"TxtWeb", "Web code"}, {"PanelColor", "Current colour"},
-            {"BtnPick", "Sniff"},      {"BtnChooseColor", "Pick Color"},
+            {"TrackRed", "Red"},
+            {"SpinRed", "Red"},
+            {"TrackGreen", "Green"},
+            {"SpinGreen", "Green"},
+            {"TrackBlue", "Blue"},
+            {"SpinBlue", "Blue"},
+            {"TxtDec", "Decimal code"},
+            {"TxtWeb", "Web code"},
+            {"PanelColor", "Current colour"},
+            {"BtnPick", "Sniff"},
+            {"BtnChooseColor", "Pick Color"},
         };
         for (const auto& row : rows)
             QTest::newRow(row[0]) << row[0] << row[1];
@@ -70,6 +127,81 @@ private slots:
         w_->TxtWeb->setFocus();
         QTest::keyClick(w_->TxtWeb, Qt::Key_Return);
         QCOMPARE(Read(w_->PanelColor, QAccessible::Description), QStringLiteral("#00FF80"));
+    }
+
+    // The value events need a platform bridge, which offscreen lacks: tests/a11y checks them
+    // over the accessibility bus.
+    void spinBoxesReportTheirValueAndRange() {
+        ApplyWebCode(QStringLiteral("#000000"));
+        QCOMPARE(SpinReport(), QStringLiteral("0 [0..255] 0 [0..255] 0 [0..255]"));
+        ApplyWebCode(QStringLiteral("#FF6600"));
+        QCOMPARE(SpinReport(), QStringLiteral("255 [0..255] 102 [0..255] 0 [0..255]"));
+        QCOMPARE(Read(w_->SpinGreen, QAccessible::Value), QStringLiteral("102"));
+        QCOMPARE(Value(w_->SpinRed)->minimumStepSize().toInt(), 1);
+    }
+
+    // A screen reader that sets a value changes the colour as typing the number would.
+    void settingASpinValueIsTheUsersChange() {
+        ApplyWebCode(QStringLiteral("#FF6600"));
+        Value(w_->SpinGreen)->setCurrentValue(300); // clamped like a typed 300
+        QCOMPARE(w_->SpinGreen->Value(), 255);
+        QCOMPARE(w_->TrackGreen->Position(), 255);
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#FFFF00"));
+        Value(w_->SpinRed)->setCurrentValue(16);
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#10FF00"));
+        QCOMPARE(w_->PanelColor->Color(), TColor(0x00FF10));
+        QCOMPARE(Read(w_->SpinRed, QAccessible::Value), QStringLiteral("16"));
+    }
+
+    // Each swatch action does what the press or the drop it stands for does.
+    void swatchActionsDoWhatPressAndDropsDo() {
+        QAccessibleActionInterface* actions = Actions(w_->Color6);
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(),
+                 (QStringList{QStringLiteral("Select"), QStringLiteral("Use colour"),
+                              QStringLiteral("Store colour")}));
+        for (const QString& name : actions->actionNames())
+            QVERIFY2(!actions->localizedActionDescription(name).isEmpty(), qPrintable(name));
+
+        actions->doAction(QStringLiteral("Select"));
+        for (TShape* swatch : w_->Swatches())
+            QCOMPARE(swatch->PenStyle(),
+                     swatch == w_->Color6 ? TPenStyle::psDot : TPenStyle::psClear);
+
+        // Color6 holds #0000FF: it becomes the current colour everywhere.
+        actions->doAction(QStringLiteral("Use colour"));
+        QCOMPARE(w_->PanelColor->Color(), TColor(0xFF0000));
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#0000FF"));
+        QCOMPARE(w_->TxtDec->text(), QStringLiteral("255"));
+        QCOMPARE(SpinReport(), QStringLiteral("0 [0..255] 0 [0..255] 255 [0..255]"));
+        QCOMPARE(w_->TrackBlue->Position(), 255);
+
+        // Stored in Color1: its colour, and its hint from the colour itself rather than from
+        // unapplied typing in the web code field.
+        w_->TxtWeb->setText(QStringLiteral("#12"));
+        Actions(w_->Color1)->doAction(QStringLiteral("Store colour"));
+        QCOMPARE(w_->Color1->BrushColor(), TColor(0xFF0000));
+        QCOMPARE(w_->Color1->Hint(), QStringLiteral("#0000FF"));
+        QCOMPARE(Read(w_->Color1, QAccessible::Description), QStringLiteral("#0000FF"));
+        QCOMPARE(w_->Color6->PenStyle(), TPenStyle::psDot); // storing selects nothing
+
+        Actions(w_->Color1)->doAction(QStringLiteral("No such action"));
+        QCOMPARE(w_->Color1->Hint(), QStringLiteral("#0000FF"));
+    }
+
+    void linkOpensAndBadgeHasAName() {
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(w_->LblSite);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->actionInterface()->actionNames(), QStringList{QStringLiteral("Open")});
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+        link->actionInterface()->doAction(QStringLiteral("Open"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(w_->SiteUrl)});
+
+        QCOMPARE(Read(w_->Image1, QAccessible::Name), QStringLiteral("Lumidrop badge"));
     }
 };
 

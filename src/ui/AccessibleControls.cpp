@@ -1,0 +1,155 @@
+#include "ui/AccessibleControls.hpp"
+
+#include "ui/TLabel.hpp"
+#include "ui/TShape.hpp"
+#include "ui/TSpinEdit.hpp"
+
+#include <QAccessibleWidget>
+
+namespace lumidrop {
+
+namespace {
+
+// A spin box reads and sets its value as a number; setting it counts as the user's change.
+class SpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinEditAccessible(TSpinEdit* spin) : QAccessibleWidget(spin, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QString::number(Spin()->Value());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return Spin()->Value(); }
+    void setCurrentValue(const QVariant& value) override {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (ok)
+            Spin()->SetValueAsUser(number);
+    }
+    QVariant maximumValue() const override { return Spin()->MaxValue(); }
+    QVariant minimumValue() const override { return Spin()->MinValue(); }
+    QVariant minimumStepSize() const override { return Spin()->Increment(); }
+
+private:
+    TSpinEdit* Spin() const { return static_cast<TSpinEdit*>(widget()); }
+};
+
+// Action names with what a screen reader says of them.
+struct ActionText {
+    const char* name;
+    const char* description;
+};
+
+// Offers named actions (QAccessibleWidget is Qt's action interface already); doAction hands
+// the one invoked to `Do` by its index.
+class ActionsAccessible : public QAccessibleWidget {
+public:
+    ActionsAccessible(QWidget* widget, QAccessible::Role role,
+                      std::initializer_list<ActionText> actions)
+        : QAccessibleWidget(widget, role), actions_(actions) {}
+
+    QStringList actionNames() const override {
+        QStringList names;
+        for (const ActionText& action : actions_)
+            names << QString::fromLatin1(action.name);
+        return names;
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        for (const ActionText& action : actions_) {
+            if (name == QLatin1String(action.name))
+                return QString::fromLatin1(action.description);
+        }
+        return {};
+    }
+    void doAction(const QString& name) override {
+        for (std::size_t i = 0; i < actions_.size(); ++i) {
+            if (name == QLatin1String(actions_[i].name))
+                Do(i);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    virtual void Do(std::size_t index) = 0;
+
+private:
+    std::vector<ActionText> actions_;
+};
+
+class ShapeAccessible : public ActionsAccessible {
+public:
+    explicit ShapeAccessible(TShape* shape)
+        : ActionsAccessible(shape, QAccessible::Button,
+                            {{"Select", "Marks this swatch"},
+                             {"Use colour", "Makes this swatch's colour the current colour"},
+                             {"Store colour", "Stores the current colour in this swatch"}}) {}
+
+protected:
+    void Do(std::size_t index) override {
+        auto* shape = static_cast<TShape*>(widget());
+        switch (index) {
+        case 0:
+            emit shape->OnSelectRequest(shape);
+            break;
+        case 1:
+            emit shape->OnUseColourRequest(shape);
+            break;
+        case 2:
+            emit shape->OnStoreColourRequest(shape);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+class LabelAccessible : public ActionsAccessible {
+public:
+    explicit LabelAccessible(TLabel* label)
+        : ActionsAccessible(label, QAccessible::Link, {{"Open", "Opens the web page"}}) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            return static_cast<TLabel*>(widget())->text();
+        return own;
+    }
+
+protected:
+    void Do(std::size_t) override {
+        auto* label = static_cast<TLabel*>(widget());
+        emit label->OnClick(label);
+    }
+};
+
+QAccessibleInterface* Factory(const QString& key, QObject* object) {
+    if (object == nullptr || !object->isWidgetType())
+        return nullptr;
+    if (key == QLatin1String(TSpinEdit::staticMetaObject.className()))
+        return new SpinEditAccessible(static_cast<TSpinEdit*>(object));
+    if (key == QLatin1String(TShape::staticMetaObject.className()))
+        return new ShapeAccessible(static_cast<TShape*>(object));
+    if (key == QLatin1String(TLabel::staticMetaObject.className()))
+        return new LabelAccessible(static_cast<TLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleControls() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace lumidrop

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The program as a screen reader meets it: a private session bus and accessibility bus
+# (at-spi2-core) beside a private Xvfb, the program with Qt's AT-SPI bridge on, and every check
+# made over the bus with pyatspi: the names, each channel control's range and value after an
+# edit with real keys, the value change events, a value set by the screen reader, the swatch
+# actions doing what the drops do (down to the settings file), and the link's "Open".
+source "$(dirname "$0")/../e2e/lib.sh"
+# pyatspi is a Debian package: it belongs to the system's interpreter, not to one on PATH.
+PYTHON=/usr/bin/python3
+[ -x "$PYTHON" ] || PYTHON=python3
+PROBE=("$PYTHON" "$(dirname "$0")/atspi_probe.py")
+
+for tool in dbus-daemon dbus-send setsid /usr/libexec/at-spi-bus-launcher /usr/libexec/at-spi2-registryd; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
+done
+"$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing: run scripts/setup.sh"
+
+# Each helper runs in a process group of its own, so that stopping it stops what it started.
+A11Y_GROUPS=()
+spawn() { # LOG COMMAND...
+  local log=$1
+  shift
+  setsid "$@" >"$log" 2>&1 &
+  A11Y_GROUPS+=($!)
+}
+a11y_cleanup() {
+  local pid
+  [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
+  for pid in "${A11Y_GROUPS[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+  for pid in "${A11Y_GROUPS[@]}"; do
+    wait_for 3 "! ps -e -o pgid=,stat= | awk -v g=$pid '\$1 == g && \$2 !~ /^Z/ { f = 1 } END { exit !f }'" ||
+      kill -KILL -- "-$pid" 2>/dev/null || true
+  done
+  e2e_cleanup
+}
+trap a11y_cleanup EXIT
+
+bus_has() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+logs() { tail -n 20 "$E2E_WORK"/*.log >&2 || true; }
+
+start_xvfb
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+spawn "$E2E_WORK/dbus.log" dbus-daemon --session --nofork --nopidfile "--address=$DBUS_SESSION_BUS_ADDRESS"
+wait_for 10 'bus_has org.freedesktop.DBus' || { logs; fail "the session bus did not start"; }
+spawn "$E2E_WORK/bus-launcher.log" /usr/libexec/at-spi-bus-launcher --launch-immediately
+wait_for 10 'bus_has org.a11y.Bus' || { logs; fail "the accessibility bus did not start"; }
+spawn "$E2E_WORK/registryd.log" /usr/libexec/at-spi2-registryd
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# The link opens the page through xdg-open: this one only notes the address.
+mkdir -p "$E2E_WORK/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$E2E_WORK/opened" >"$E2E_WORK/bin/xdg-open"
+chmod +x "$E2E_WORK/bin/xdg-open"
+export PATH="$E2E_WORK/bin:$PATH"
+
+start_app
+wait_for 15 '"${PROBE[@]}" tree >"$E2E_WORK/tree" 2>/dev/null' || { logs; fail "the program is not on the accessibility bus"; }
+
+# Names: every control that takes input or shows a value, the swatches and the badge.
+expect_line() { # FILE LINE WHAT
+  grep -qxF -- "$2" "$1" || { cat "$1" >&2; fail "$3: no line '$2'"; }
+}
+for channel in Red Green Blue; do
+  expect_line "$E2E_WORK/tree" "slider|$channel|$channel channel slider, 0 to 255" "names"
+  expect_line "$E2E_WORK/tree" "spin button|$channel|$channel channel value, 0 to 255" "names"
+done
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  grep -q "^push button|Swatch $i|#" "$E2E_WORK/tree" || { cat "$E2E_WORK/tree" >&2; fail "no Swatch $i"; }
+done
+for line in "push button|Sniff|" "push button|Pick Color|" "link|Odrenvale's Open Source Software|" \
+  "frame|Current colour|#000000" "image|Lumidrop badge|"; do
+  grep -qF -- "$line" "$E2E_WORK/tree" || { cat "$E2E_WORK/tree" >&2; fail "names: nothing like '$line'"; }
+done
+for name in "Decimal code" "Web code"; do
+  grep -q "|$name|" "$E2E_WORK/tree" || fail "names: no $name"
+done
+
+# Value changes are recorded from here on.
+spawn "$E2E_WORK/listen.log" "${PROBE[@]}" listen "$E2E_WORK/events"
+wait_for 15 '[ -e "$E2E_WORK/events.ready" ]' || { logs; fail "the event listener did not start"; }
+
+# An edit with real keys: #FF6600 into the web code field.
+focus_app
+click_client 200 144
+press_key ctrl+a
+type_text "#FF6600"
+press_key Return
+read -r px py < <(client_to_root 252 91)
+wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = FF6600 ]' || fail "panel did not take #FF6600"
+
+"${PROBE[@]}" values >"$E2E_WORK/values"
+for line in "slider|Red|255|0|255|" "spin button|Red|255|0|255|1" \
+  "slider|Green|102|0|255|" "spin button|Green|102|0|255|1" \
+  "slider|Blue|0|0|255|" "spin button|Blue|0|0|255|1"; do
+  grep -q "^${line}" "$E2E_WORK/values" || { cat "$E2E_WORK/values" >&2; fail "values: nothing like '$line'"; }
+done
+# Each channel control that moved announced its new value; the blue ones did not move.
+for line in "slider|Red|255" "spin button|Red|255" "slider|Green|102" "spin button|Green|102"; do
+  wait_for 5 'grep -qxF "$line" "$E2E_WORK/events"' || { cat "$E2E_WORK/events" >&2; fail "no value event '$line'"; }
+done
+grep -q "|Blue|" "$E2E_WORK/events" && { cat "$E2E_WORK/events" >&2; fail "a value event for blue, which did not change"; }
+
+# A value set by the screen reader is the user's change: the colour follows.
+"${PROBE[@]}" set "spin button" Blue 51
+wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = FF6633 ]' || fail "panel did not take blue 51"
+[ "$("${PROBE[@]}" text text "Web code")" = "#FF6633" ] || fail "web code after setting blue"
+wait_for 5 'grep -qxF "spin button|Blue|51" "$E2E_WORK/events"' || fail "no value event for blue 51"
+grep -qxF "slider|Blue|51" "$E2E_WORK/events" || fail "the blue slider did not follow"
+
+# The swatch actions.
+"${PROBE[@]}" actions "push button" "Swatch 6" | cut -d'|' -f1 >"$E2E_WORK/actions"
+printf 'Select\nUse colour\nStore colour\n' | cmp -s - "$E2E_WORK/actions" || {
+  cat "$E2E_WORK/actions" >&2
+  fail "swatch actions"
+}
+# Use colour: Swatch 6 (#0000FF) as if dropped on the panel.
+"${PROBE[@]}" do "push button" "Swatch 6" "Use colour"
+wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = 0000FF ]' || fail "Use colour did not make #0000FF current"
+[ "$("${PROBE[@]}" text text "Web code")" = "#0000FF" ] || fail "web code after Use colour"
+[ "$("${PROBE[@]}" text text "Decimal code")" = "255" ] || fail "decimal code after Use colour"
+"${PROBE[@]}" values >"$E2E_WORK/values"
+grep -q '^spin button|Blue|255|' "$E2E_WORK/values" || fail "blue spin box after Use colour"
+# Store colour: the panel as if dropped on Swatch 1 (#00FF00 before).
+read -r sx sy < <(client_to_root 14 174)
+"${PROBE[@]}" do "push button" "Swatch 1" "Store colour"
+wait_for 5 '[ "$(rect_colour "$sx" "$sy" 13 12)" = 0000FF ]' || fail "Store colour did not colour Swatch 1"
+"${PROBE[@]}" tree >"$E2E_WORK/tree"
+grep -qxF "push button|Swatch 1|#0000FF" "$E2E_WORK/tree" || fail "Swatch 1's description after Store colour"
+# Select: the dotted outline of a press, drawn on the swatch's top row.
+read -r ox oy < <(client_to_root 83 168)
+[ "$(rect_colour "$ox" "$oy" 16 1)" != mixed ] || fail "Swatch 3 outlined before Select"
+"${PROBE[@]}" do "push button" "Swatch 3" "Select"
+wait_for 5 '[ "$(rect_colour "$ox" "$oy" 16 1)" = mixed ]' || fail "Select did not outline Swatch 3"
+
+# The link's Open opens the project's page.
+"${PROBE[@]}" actions link "Odrenvale's Open Source Software" >"$E2E_WORK/actions"
+grep -q '^Open|' "$E2E_WORK/actions" || fail "the link has no Open"
+"${PROBE[@]}" do link "Odrenvale's Open Source Software" Open
+wait_for 5 '[ -s "$E2E_WORK/opened" ]' || fail "Open opened nothing"
+grep -q '^https\?://' "$E2E_WORK/opened" || { cat "$E2E_WORK/opened" >&2; fail "Open opened no web page"; }
+
+# What the actions did is what the close saves, as after the drops.
+close_app
+wait_app_exit 10
+[ "$APP_EXIT" -eq 0 ] || fail "exit code $APP_EXIT"
+grep -q 'Color="#0000FF" Color1="#0000FF" Color2="#FFFF00"' "$E2E_WORK/cwd/lumidrop.cfg" || {
+  cat "$E2E_WORK/cwd/lumidrop.cfg" >&2
+  fail "the settings file does not hold what the actions did"
+}
+echo "a11y_e2e: passed"
