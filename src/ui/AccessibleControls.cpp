@@ -2,45 +2,12 @@
 
 #include "ui/TLabel.hpp"
 #include "ui/TShape.hpp"
-#include "ui/TSpinEdit.hpp"
 
 #include <QAccessibleWidget>
 
 namespace lumidrop {
 
 namespace {
-
-// A spin box reads and sets its value as a number; setting it counts as the user's change.
-class SpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit SpinEditAccessible(TSpinEdit* spin) : QAccessibleWidget(spin, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return QString::number(Spin()->Value());
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return Spin()->Value(); }
-    void setCurrentValue(const QVariant& value) override {
-        bool ok = false;
-        const int number = value.toInt(&ok);
-        if (ok)
-            Spin()->SetValueAsUser(number);
-    }
-    QVariant maximumValue() const override { return Spin()->MaxValue(); }
-    QVariant minimumValue() const override { return Spin()->MinValue(); }
-    QVariant minimumStepSize() const override { return Spin()->Increment(); }
-
-private:
-    TSpinEdit* Spin() const { return static_cast<TSpinEdit*>(widget()); }
-};
 
 // Action names with what a screen reader says of them.
 struct ActionText {
@@ -133,8 +100,6 @@ protected:
 QAccessibleInterface* Factory(const QString& key, QObject* object) {
     if (object == nullptr || !object->isWidgetType())
         return nullptr;
-    if (key == QLatin1String(TSpinEdit::staticMetaObject.className()))
-        return new SpinEditAccessible(static_cast<TSpinEdit*>(object));
     if (key == QLatin1String(TShape::staticMetaObject.className()))
         return new ShapeAccessible(static_cast<TShape*>(object));
     if (key == QLatin1String(TLabel::staticMetaObject.className()))

@@ -1,7 +1,5 @@
 #include "ui/TSpinEdit.hpp"
 
-#include "ui/AccessibleControls.hpp"
-
 #include <QAccessible>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -37,7 +35,6 @@ bool ReadWholeNumber(const QString& text, int minValue, int maxValue, int& out) 
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
-    InstallAccessibleControls();
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     ShowValue();

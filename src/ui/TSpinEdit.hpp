@@ -6,8 +6,15 @@ namespace lumidrop {
 
 // A whole-number spin box whose writes from code never notify and whose typing accepts any
 // number, clamping it (a QSpinBox refuses a typed "300" and notifies on every setValue).
+//
+// Qt's accessibility for spin boxes reads the value, range and step through these properties;
+// a screen reader that sets the value makes the user's change.
 class TSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    Q_PROPERTY(int value READ Value WRITE SetValueAsUser)
+    Q_PROPERTY(int minimum READ MinValue)
+    Q_PROPERTY(int maximum READ MaxValue)
+    Q_PROPERTY(int stepSize READ Increment)
 public:
     explicit TSpinEdit(QWidget* parent = nullptr);
 

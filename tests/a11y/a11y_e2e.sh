@@ -98,6 +98,7 @@ for line in "slider|Red|255|0|255|" "spin button|Red|255|0|255|1" \
   "slider|Blue|0|0|255|" "spin button|Blue|0|0|255|1"; do
   grep -q "^${line}" "$E2E_WORK/values" || { cat "$E2E_WORK/values" >&2; fail "values: nothing like '$line'"; }
 done
+[ "$("${PROBE[@]}" text "spin button" Green)" = 102 ] || fail "the green spin box's text"
 # Each channel control that moved announced its new value; the blue ones did not move.
 for line in "slider|Red|255" "spin button|Red|255" "slider|Green|102" "spin button|Green|102"; do
   wait_for 5 'grep -qxF "$line" "$E2E_WORK/events"' || { cat "$E2E_WORK/events" >&2; fail "no value event '$line'"; }

@@ -138,6 +138,11 @@ private slots:
         QCOMPARE(SpinReport(), QStringLiteral("255 [0..255] 102 [0..255] 0 [0..255]"));
         QCOMPARE(Read(w_->SpinGreen, QAccessible::Value), QStringLiteral("102"));
         QCOMPARE(Value(w_->SpinRed)->minimumStepSize().toInt(), 1);
+        // The text is the edit field's, as a screen reader reads it while the user types.
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(w_->SpinGreen)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("102"));
     }
 
     // A screen reader that sets a value changes the colour as typing the number would.
