@@ -18,6 +18,7 @@ packages=(
   openbox tint2 picom xfwm4 xfce4-panel icewm metacity marco mate-panel
   mate-settings-daemon-common muffin cinnamon-settings-daemon mutter kwin-x11 kwin-style-breeze
   wmctrl
+  libsm-dev libice-dev  # the e2e tests' own session manager
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file  # the packaging tests: validators, cpack's dpkg-shlibdeps
   lintian  # and Debian's own check of the package

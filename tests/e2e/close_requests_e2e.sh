@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Requests to end from outside the window act as its close: SIGTERM, SIGINT and SIGHUP save a
 # change made with real input, byte for byte as a click on the close button saves it, and end
-# with exit code 0. A request that finds the colour chooser open cancels it and still saves. A
-# request whose close fails (a read-only file with a change) shows the error box and keeps the
-# window; the file stays as it was.
+# with exit code 0; so does the desktop session's end, asked by a session manager. A request
+# that finds the colour chooser open cancels it and still saves. A request whose close fails (a
+# read-only file with a change) shows the error box and keeps the window; the file stays as it
+# was, and a logout is cancelled.
 source "$(dirname "$0")/lib.sh"
 
 crlf() { printf '%s\r\n' "$@"; }
@@ -13,6 +14,8 @@ settings_file() { # COLOR
     '</CONFIG>'
 }
 cfg="$E2E_WORK/cwd/lumidrop.cfg"
+# A session manager of the desktop this runs in has no say; the test brings its own.
+unset SESSION_MANAGER
 mkdir -p "$E2E_WORK/cwd"
 
 # apply_web_code CODE: types a web code with real keys and waits until the panel shows it.
@@ -95,4 +98,49 @@ wait_app_exit 10
 [ "$APP_EXIT" -eq 1 ] || fail "Cancel after a failed close: exit code $APP_EXIT"
 cmp "$E2E_WORK/read-only" "$cfg" || fail "the read-only file changed"
 chmod u+w "$cfg"
+
+# The desktop session's end: a session manager asks the program to save for a logout.
+mkfifo "$E2E_WORK/sm.in"
+"$SESSION_MANAGER_PROGRAM" <"$E2E_WORK/sm.in" >"$E2E_WORK/sm.log" 2>&1 &
+SM_PID=$!
+exec 5>"$E2E_WORK/sm.in"
+trap 'exec 5>&-; e2e_cleanup' EXIT
+wait_for 5 'grep -q "^SESSION_MANAGER=" "$E2E_WORK/sm.log"' || fail "the session manager did not start"
+sm_saw() { grep -qxF "$1" "$E2E_WORK/sm.log"; }
+logout_session() { # RUN: starts the program in the session, applies a change and logs out
+  local run=$1
+  # Without the pipe's end, which would keep the session manager from ever seeing its input end.
+  SESSION_MANAGER=$(sed -n 's/^SESSION_MANAGER=//p' "$E2E_WORK/sm.log") start_app 5>&-
+  wait_for 5 '[ "$(grep -c "^registered$" "$E2E_WORK/sm.log")" -ge "$run" ]' ||
+    fail "the program did not register with the session manager"
+  apply_web_code 00AA55
+  echo logout >&5
+}
+settings_file "#336699" >"$cfg"
+logout_session 1
+wait_app_exit 10
+[ "$APP_EXIT" -eq 0 ] || fail "session end: exit code $APP_EXIT"
+cmp "$E2E_WORK/by-close" "$cfg" || fail "the session's end saved other bytes than the close"
+sm_saw "save-yourself-done 1" || { cat "$E2E_WORK/sm.log" >&2; fail "the program did not report its save"; }
+
+# The same at the session's end: OK in the error box cancels the logout.
+settings_file "#336699" >"$cfg"
+chmod a-w "$cfg"
+logout_session 2
+BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
+  fail "no error box at the session's end on a read-only file"
+xdotool windowfocus --sync "$BOX" 2>/dev/null || true
+press_key Return
+wait_for 5 'sm_saw "save-yourself-done 0"' || { cat "$E2E_WORK/sm.log" >&2; fail "the logout was not cancelled"; }
+kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended after a failed close at the session's end"
+kill -s TERM "$E2E_APP_PID"
+BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
+  fail "no error box after SIGTERM following the cancelled logout"
+xdotool windowfocus --sync "$BOX" 2>/dev/null || true
+press_key Escape
+wait_app_exit 10
+[ "$APP_EXIT" -eq 1 ] || fail "Cancel after a failed close: exit code $APP_EXIT"
+chmod u+w "$cfg"
+settings_file "#336699" | cmp - "$cfg" || fail "the read-only file changed"
+
 echo "close_requests_e2e: passed"
