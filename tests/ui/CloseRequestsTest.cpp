@@ -1,0 +1,137 @@
+// Requests to end from outside the window: a signal or a request closes the real window as its
+// close button does, after ending the modal windows that may end without the user.
+#include "ui/CloseRequests.hpp"
+#include "ui/FailureReport.hpp"
+#include "ui/TEdit.hpp"
+#include "ui/TFrmMain.hpp"
+#include "ui/TPanel.hpp"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace lumidrop;
+
+class CloseRequestsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previousDir_;
+    std::unique_ptr<TFrmMain> w_;
+
+    static QByteArray ReadFile() {
+        QFile file(QStringLiteral("lumidrop.cfg"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    // A change the close must save: a web code applied with Enter.
+    void ApplyWebCode(const char* code) {
+        w_->TxtWeb->setText(QString::fromLatin1(code));
+        w_->TxtWeb->setFocus();
+        QTest::keyClick(w_->TxtWeb, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        previousDir_ = QDir::currentPath();
+        FailureReport::SetInitialised(true);
+        FailureReport::SetExit([](int code) { QFAIL(qPrintable(QString("exit %1").arg(code))); });
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(dir_->path());
+        w_ = std::make_unique<TFrmMain>();
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        ApplyWebCode("#00AA55");
+    }
+    void cleanup() {
+        w_.reset();
+        QDir::setCurrent(previousDir_);
+        dir_.reset();
+    }
+
+    void signalClosesTheWindowAndSaves_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalClosesTheWindowAndSaves() {
+        QFETCH(int, signal);
+        const CloseRequests requests(w_.get());
+        QVERIFY(::raise(signal) == 0); // the process goes on: the handler only notes it
+        QTRY_VERIFY(!w_->isVisible());
+        QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
+        QVERIFY(!requests.Pending());
+    }
+
+    // Several signals before the loop runs make one close.
+    void signalsTogetherCloseOnce() {
+        const CloseRequests requests(w_.get());
+        int closes = 0;
+        w_->installEventFilter(this);
+        connect(this, &CloseRequestsTest::CloseSeen, this, [&] { ++closes; });
+        ::raise(SIGTERM);
+        ::raise(SIGHUP);
+        QTRY_VERIFY(!w_->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(closes, 1);
+    }
+
+    // The colour chooser is cancelled (its colour is not taken), then the window closes.
+    void chooserIsCancelledFirst() {
+        CloseRequests requests(w_.get());
+        bool chooserWasOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            chooserWasOpen =
+                qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr;
+            if (auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget()))
+                chooser->setCurrentColor(Qt::red);
+            requests.Request();
+        });
+        w_->BtnChooseColor->click(); // returns once the chooser is gone
+        QVERIFY(chooserWasOpen);
+        QCOMPARE(w_->PanelColor->Color(), TColor(0x55AA00));
+        QTRY_VERIFY(!w_->isVisible());
+        QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
+    }
+
+    // An open error box is the user's to answer; the close follows the answer.
+    void errorBoxIsAnsweredFirst() {
+        CloseRequests requests(w_.get());
+        bool stayedOpen = false;
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumidrop"), QStringLiteral("x"),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QTimer::singleShot(0, this, [&] { requests.Request(); });
+        QTimer::singleShot(300, this, [&] {
+            stayedOpen = box.isVisible() && w_->isVisible() && requests.Pending();
+            box.button(QMessageBox::Ok)->click();
+        });
+        box.exec();
+        QVERIFY(stayedOpen);
+        QTRY_VERIFY(!w_->isVisible());
+        QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
+    }
+
+signals:
+    void CloseSeen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == w_.get() && event->type() == QEvent::Close)
+            emit CloseSeen();
+        return false;
+    }
+};
+
+QTEST_MAIN(CloseRequestsTest)
+#include "CloseRequestsTest.moc"
