@@ -84,13 +84,7 @@ spawn "$E2E_WORK/listen.log" "${PROBE[@]}" listen "$E2E_WORK/events"
 wait_for 15 '[ -e "$E2E_WORK/events.ready" ]' || { logs; fail "the event listener did not start"; }
 
 # An edit with real keys: #FF6600 into the web code field.
-focus_app
-click_client 200 144
-press_key ctrl+a
-type_text "#FF6600"
-press_key Return
-read -r px py < <(client_to_root 252 91)
-wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = FF6600 ]' || fail "panel did not take #FF6600"
+apply_web_code FF6600
 
 "${PROBE[@]}" values >"$E2E_WORK/values"
 for line in "slider|Red|255|0|255|" "spin button|Red|255|0|255|1" \
@@ -107,7 +101,7 @@ grep -q "|Blue|" "$E2E_WORK/events" && { cat "$E2E_WORK/events" >&2; fail "a val
 
 # A value set by the screen reader is the user's change: the colour follows.
 "${PROBE[@]}" set "spin button" Blue 51
-wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = FF6633 ]' || fail "panel did not take blue 51"
+wait_for 5 '[ "$(panel_colour)" = FF6633 ]' || fail "panel did not take blue 51"
 [ "$("${PROBE[@]}" text text "Web code")" = "#FF6633" ] || fail "web code after setting blue"
 wait_for 5 'grep -qxF "spin button|Blue|51" "$E2E_WORK/events"' || fail "no value event for blue 51"
 grep -qxF "slider|Blue|51" "$E2E_WORK/events" || fail "the blue slider did not follow"
@@ -120,7 +114,7 @@ printf 'Select\nUse colour\nStore colour\n' | cmp -s - "$E2E_WORK/actions" || {
 }
 # Use colour: Swatch 6 (#0000FF) as if dropped on the panel.
 "${PROBE[@]}" do "push button" "Swatch 6" "Use colour"
-wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = 0000FF ]' || fail "Use colour did not make #0000FF current"
+wait_for 5 '[ "$(panel_colour)" = 0000FF ]' || fail "Use colour did not make #0000FF current"
 [ "$("${PROBE[@]}" text text "Web code")" = "#0000FF" ] || fail "web code after Use colour"
 [ "$("${PROBE[@]}" text text "Decimal code")" = "255" ] || fail "decimal code after Use colour"
 "${PROBE[@]}" values >"$E2E_WORK/values"

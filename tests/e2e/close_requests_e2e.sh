@@ -18,17 +18,6 @@ cfg="$E2E_WORK/cwd/lumidrop.cfg"
 unset SESSION_MANAGER
 mkdir -p "$E2E_WORK/cwd"
 
-# apply_web_code CODE: types a web code with real keys and waits until the panel shows it.
-apply_web_code() {
-  focus_app
-  click_client 200 144
-  press_key ctrl+a
-  type_text "#$1"
-  press_key Return
-  read -r px py < <(client_to_root 252 91)
-  wait_for 5 "[ \"\$(rect_colour $px $py 96 59)\" = $1 ]" || fail "panel did not take #$1"
-}
-
 expect_file() { # COLOR WHAT
   settings_file "$1" >"$E2E_WORK/expected"
   cmp "$E2E_WORK/expected" "$cfg" || {
@@ -79,21 +68,13 @@ cp "$cfg" "$E2E_WORK/read-only"
 start_app
 apply_web_code 00AA55
 kill -s TERM "$E2E_APP_PID"
-BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-  fail "no error box after SIGTERM on a read-only file"
-kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended on a failed close"
 # OK returns to the open window; a second request fails the same way.
-xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-press_key Return
-wait_for 5 '! xdotool search --onlyvisible --name "^Lumidrop\$" >/dev/null 2>&1' ||
-  fail "OK did not close the error box"
+answer_box Return
+kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended on a failed close"
 xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null ||
   fail "the window did not stay open after OK"
 kill -s HUP "$E2E_APP_PID"
-BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-  fail "no error box after the second request"
-xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-press_key Escape
+answer_box Escape
 wait_app_exit 10
 [ "$APP_EXIT" -eq 1 ] || fail "Cancel after a failed close: exit code $APP_EXIT"
 cmp "$E2E_WORK/read-only" "$cfg" || fail "the read-only file changed"
@@ -102,7 +83,6 @@ chmod u+w "$cfg"
 # The desktop session's end: a session manager asks the program to save for a logout.
 mkfifo "$E2E_WORK/sm.in"
 "$SESSION_MANAGER_PROGRAM" <"$E2E_WORK/sm.in" >"$E2E_WORK/sm.log" 2>&1 &
-SM_PID=$!
 exec 5>"$E2E_WORK/sm.in"
 trap 'exec 5>&-; e2e_cleanup' EXIT
 wait_for 5 'grep -q "^SESSION_MANAGER=" "$E2E_WORK/sm.log"' || fail "the session manager did not start"
@@ -127,17 +107,11 @@ sm_saw "save-yourself-done 1" || { cat "$E2E_WORK/sm.log" >&2; fail "the program
 settings_file "#336699" >"$cfg"
 chmod a-w "$cfg"
 logout_session 2
-BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-  fail "no error box at the session's end on a read-only file"
-xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-press_key Return
+answer_box Return
 wait_for 5 'sm_saw "save-yourself-done 0"' || { cat "$E2E_WORK/sm.log" >&2; fail "the logout was not cancelled"; }
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended after a failed close at the session's end"
 kill -s TERM "$E2E_APP_PID"
-BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-  fail "no error box after SIGTERM following the cancelled logout"
-xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-press_key Escape
+answer_box Escape
 wait_app_exit 10
 [ "$APP_EXIT" -eq 1 ] || fail "Cancel after a failed close: exit code $APP_EXIT"
 chmod u+w "$cfg"

@@ -126,3 +126,34 @@ move_app() {
 }
 
 close_app() { "$XPROBE" close "$APP_WINDOW"; }
+
+# panel_colour: RRGGBB of the colour panel's inside (client 248,87 size 104x67, one-pixel
+# border), or "mixed".
+panel_colour() {
+  local px py
+  read -r px py < <(client_to_root 252 91)
+  rect_colour "$px" "$py" 96 59
+}
+
+# apply_web_code RRGGBB: types #RRGGBB over the web code field's text (client 172,133 size
+# 73x23) with real keys, presses Return and waits until the panel shows it.
+apply_web_code() {
+  focus_app
+  click_client 200 144
+  press_key ctrl+a
+  type_text "#$1"
+  press_key Return
+  wait_for 5 "[ \"\$(panel_colour)\" = $1 ]" || fail "panel did not take #$1"
+}
+
+# answer_box KEY: waits for the error box, answers it with KEY (Return for OK, Escape for
+# Cancel) and waits until it is gone.
+answer_box() {
+  local box
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
+    fail "no error box"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  press_key "$1"
+  wait_for 5 '! xdotool search --onlyvisible --name "^Lumidrop\$" >/dev/null 2>&1' ||
+    fail "the error box did not close"
+}

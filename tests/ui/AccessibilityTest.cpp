@@ -1,4 +1,5 @@
 // What a screen reader reads from the window, through Qt's accessibility interfaces.
+#include "UrlCatcher.hpp"
 #include "ui/TEdit.hpp"
 #include "ui/TFrmMain.hpp"
 #include "ui/TLabel.hpp"
@@ -17,18 +18,6 @@
 #include <memory>
 
 using namespace lumidrop;
-
-namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
-
-} // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT

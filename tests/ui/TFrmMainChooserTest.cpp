@@ -1,5 +1,6 @@
 // "Pick Color" and the link label of the main window, driven through the real controls.
 #include "ColorDialogParts.hpp"
+#include "UrlCatcher.hpp"
 #include "ui/TEdit.hpp"
 #include "ui/TFrmMain.hpp"
 #include "ui/TLabel.hpp"
@@ -121,14 +122,6 @@ QStringList Layout16() {
         list << QString::fromLatin1(code);
     return list;
 }
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 
