@@ -3,7 +3,10 @@
 #include "ui/TLabel.hpp"
 #include "ui/TShape.hpp"
 
+#include "ui/UserInputBlock.hpp"
+
 #include <QAccessibleWidget>
+#include <QApplication>
 
 namespace lumidrop {
 
@@ -37,6 +40,8 @@ public:
         return {};
     }
     void doAction(const QString& name) override {
+        if (!TakesUserInput(widget()))
+            return;
         for (std::size_t i = 0; i < actions_.size(); ++i) {
             if (name == QLatin1String(actions_[i].name))
                 Do(i);
@@ -108,6 +113,13 @@ QAccessibleInterface* Factory(const QString& key, QObject* object) {
 }
 
 } // namespace
+
+bool TakesUserInput(const QWidget* control) {
+    if (!control->isEnabled() || UserInputBlock::Active())
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == control->window();
+}
 
 void InstallAccessibleControls() {
     static const bool installed = [] {

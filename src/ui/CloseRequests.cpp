@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
 #include <QWidget>
 
 #ifdef Q_OS_UNIX
@@ -50,8 +52,10 @@ bool EndsWithoutTheUser(QWidget* modal) {
 CloseRequests::CloseRequests(QWidget* window) : window_(window) {
     retry_.setInterval(kRetryMilliseconds);
     connect(&retry_, &QTimer::timeout, this, &CloseRequests::TryClose);
+#if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &CloseRequests::CommitData,
             Qt::DirectConnection);
+#endif
 
 #ifdef Q_OS_UNIX
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -114,16 +118,20 @@ void CloseRequests::TryClose() {
     }
     pending_ = false;
     retry_.stop();
+    if (!window_->isVisible())
+        return; // already closed: the program is ending
     // A close that fails shows the error box like any other; the window then stays open.
     window_->close();
 }
 
-void CloseRequests::CommitData(QSessionManager& manager) {
+void CloseRequests::CommitData([[maybe_unused]] QSessionManager& manager) {
     Request();
+#if QT_CONFIG(sessionmanager)
     // The close was refused (the settings could not be written and the user chose to go on):
     // ending the session now would lose the changes.
     if (!pending_ && window_ && window_->isVisible())
         manager.cancel();
+#endif
 }
 
 } // namespace lumidrop

@@ -1,5 +1,7 @@
 #include "ui/TSpinEdit.hpp"
 
+#include "ui/AccessibleControls.hpp"
+
 #include <QAccessible>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -51,6 +53,8 @@ void TSpinEdit::SetValue(int value) {
 }
 
 void TSpinEdit::SetValueAsUser(int value) {
+    if (!TakesUserInput(this))
+        return;
     value = std::clamp(value, min_, max_);
     ChangeByUser(value);
     ShowValue();

@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -181,6 +182,26 @@ private slots:
 
         Actions(w_->Color1)->doAction(QStringLiteral("No such action"));
         QCOMPARE(w_->Color1->Hint(), QStringLiteral("#0000FF"));
+    }
+
+    // Behind a modal window a screen reader can no more change the window than the mouse can.
+    void nothingHappensBehindAModalWindow() {
+        ApplyWebCode(QStringLiteral("#FF6600"));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumidrop"), QStringLiteral("x"),
+                        QMessageBox::Ok);
+        const QString before = w_->TxtWeb->text() + u' ' + w_->Color1->Hint();
+        QString during;
+        QTimer::singleShot(0, this, [&] {
+            Actions(w_->Color6)->doAction(QStringLiteral("Use colour"));
+            Actions(w_->Color1)->doAction(QStringLiteral("Store colour"));
+            Value(w_->SpinRed)->setCurrentValue(1);
+            during = w_->TxtWeb->text() + u' ' + w_->Color1->Hint();
+            box.accept();
+        });
+        box.exec();
+        QCOMPARE(during, before);
+        Value(w_->SpinRed)->setCurrentValue(1);
+        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#016600"));
     }
 
     void linkOpensAndBadgeHasAName() {
