@@ -124,12 +124,25 @@ void CloseRequests::TryClose() {
     window_->close();
 }
 
+// The session ends once this returns, so the close cannot wait for a modal window's loop to
+// unwind: the sniff or the chooser is cancelled and the window closed from inside that loop.
+// The error box (or a wait that holds all input off) is a question the user has not answered;
+// the logout is cancelled rather than decided for them.
 void CloseRequests::CommitData([[maybe_unused]] QSessionManager& manager) {
-    Request();
+    if (!window_ || !window_->isVisible())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && EndsWithoutTheUser(modal))
+        modal->close();
+    const bool userToAnswer = QApplication::activeModalWidget() != nullptr ||
+                              FailureReport::InProgress() || UserInputBlock::Active();
+    pending_ = false;
+    retry_.stop();
+    if (!userToAnswer)
+        window_->close(); // a failure shows the error box like any close
 #if QT_CONFIG(sessionmanager)
-    // The close was refused (the settings could not be written and the user chose to go on):
-    // ending the session now would lose the changes.
-    if (!pending_ && window_ && window_->isVisible())
+    // Still open: the settings could not be written and the user chose to go on, or a question
+    // waits. Ending the session now would lose the changes.
+    if (window_ && window_->isVisible())
         manager.cancel();
 #endif
 }

@@ -16,7 +16,8 @@ namespace lumidrop {
 //
 // A request that finds the sniff or the colour chooser open ends that window as its own cancel
 // would, and one that finds the error box open waits for the user's answer; the close follows
-// once nothing modal is left.
+// once nothing modal is left. The session's end cannot wait: it closes at once, or cancels the
+// logout while the error box waits for an answer.
 class CloseRequests : public QObject {
     Q_OBJECT
 public:

@@ -49,12 +49,15 @@ for signal in TERM INT HUP; do
 done
 
 # The chooser open: the request cancels it (its colour is not taken) and saves the rest.
+open_chooser() {
+  click_client 300 64
+  timeout 10 xdotool search --sync --onlyvisible --name '^Choose a color$' >/dev/null ||
+    fail "the chooser did not open"
+}
 settings_file "#336699" >"$cfg"
 start_app
 apply_web_code 00AA55
-click_client 300 64
-timeout 10 xdotool search --sync --onlyvisible --name '^Choose a color$' >/dev/null ||
-  fail "the chooser did not open"
+open_chooser
 kill -s TERM "$E2E_APP_PID"
 wait_app_exit 10
 [ "$APP_EXIT" -eq 0 ] || fail "SIGTERM with the chooser open: exit code $APP_EXIT"
@@ -87,13 +90,14 @@ exec 5>"$E2E_WORK/sm.in"
 trap 'exec 5>&-; e2e_cleanup' EXIT
 wait_for 5 'grep -q "^SESSION_MANAGER=" "$E2E_WORK/sm.log"' || fail "the session manager did not start"
 sm_saw() { grep -qxF "$1" "$E2E_WORK/sm.log"; }
-logout_session() { # RUN: starts the program in the session, applies a change and logs out
-  local run=$1
+logout_session() { # RUN [COMMAND]: starts the program in the session, applies a change, runs
+  local run=$1        # COMMAND and logs out
   # Without the pipe's end, which would keep the session manager from ever seeing its input end.
   SESSION_MANAGER=$(sed -n 's/^SESSION_MANAGER=//p' "$E2E_WORK/sm.log") start_app 5>&-
   wait_for 5 '[ "$(grep -c "^registered$" "$E2E_WORK/sm.log")" -ge "$run" ]' ||
     fail "the program did not register with the session manager"
   apply_web_code 00AA55
+  [ $# -lt 2 ] || "$2"
   echo logout >&5
 }
 settings_file "#336699" >"$cfg"
@@ -103,10 +107,17 @@ wait_app_exit 10
 cmp "$E2E_WORK/by-close" "$cfg" || fail "the session's end saved other bytes than the close"
 sm_saw "save-yourself-done 1" || { cat "$E2E_WORK/sm.log" >&2; fail "the program did not report its save"; }
 
+# The chooser open: the session's end cannot wait for it, so it is cancelled at once.
+settings_file "#336699" >"$cfg"
+logout_session 2 open_chooser
+wait_app_exit 10
+[ "$APP_EXIT" -eq 0 ] || fail "session end with the chooser open: exit code $APP_EXIT"
+cmp "$E2E_WORK/by-close" "$cfg" || fail "the session's end with the chooser open saved other bytes"
+
 # The same at the session's end: OK in the error box cancels the logout.
 settings_file "#336699" >"$cfg"
 chmod a-w "$cfg"
-logout_session 2
+logout_session 3
 answer_box Return
 wait_for 5 'sm_saw "save-yourself-done 0"' || { cat "$E2E_WORK/sm.log" >&2; fail "the logout was not cancelled"; }
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended after a failed close at the session's end"
