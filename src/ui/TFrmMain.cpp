@@ -205,7 +205,8 @@ void TFrmMain::CreateControls() {
         {SpinGreen, "Green"},      {TrackBlue, "Blue"},      {SpinBlue, "Blue"},
         {TxtDec, "Decimal code"},  {TxtWeb, "Web code"},     {PanelColor, "Current colour"},
         {BtnPick, "Sniff"},        {BtnChooseColor, "Pick Color"},
-        {LblSite, "Odrenvale's Open Source Software"}, {Image1, "Lumidrop badge"},
+        {LblSite, "Odrenvale's Open Source Software"},
+        {Image1, "Lumidrop badge"},
     };
     for (const auto& [control, name] : accessible)
         control->setAccessibleName(QString::fromLatin1(name));
