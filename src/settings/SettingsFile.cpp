@@ -133,7 +133,11 @@ int CreateTemporary(const std::string& fileName, std::string& tempName) {
 // The file a replacement writes: the name itself, or for a symbolic link (a settings file kept
 // in a dotfiles folder) the file it finally points to, so the link stays a link. Empty when the
 // link leads nowhere: there is no file to replace, and replacing the link would lose it.
+// (On Windows, where such links are rare, the name itself.)
 std::string ReplacedPath(const std::string& fileName) {
+#ifdef _WIN32
+    return fileName;
+#else
     struct stat st {};
     if (::lstat(fileName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return fileName;
@@ -143,6 +147,7 @@ std::string ReplacedPath(const std::string& fileName) {
     std::string target(resolved);
     std::free(resolved);
     return target;
+#endif
 }
 
 } // namespace
