@@ -94,8 +94,10 @@ logout_session() { # RUN [COMMAND]: starts the program in the session, applies a
   local run=$1        # COMMAND and logs out
   # Without the pipe's end, which would keep the session manager from ever seeing its input end.
   SESSION_MANAGER=$(sed -n 's/^SESSION_MANAGER=//p' "$E2E_WORK/sm.log") start_app 5>&-
-  wait_for 5 '[ "$(grep -c "^registered$" "$E2E_WORK/sm.log")" -ge "$run" ]' ||
-    fail "the program did not register with the session manager"
+  wait_for 5 '[ "$(grep -c "^registered$" "$E2E_WORK/sm.log")" -ge "$run" ]' || {
+    cat "$E2E_WORK/sm.log" "$E2E_WORK/app.log" >&2
+    fail "the program did not register with the session manager (run $run)"
+  }
   apply_web_code 00AA55
   [ $# -lt 2 ] || "$2"
   echo logout >&5

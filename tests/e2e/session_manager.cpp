@@ -113,8 +113,12 @@ Status NewClient(SmsConn client, SmPointer, unsigned long* mask, SmsCallbacks* c
     return 1;
 }
 
+// libICE reports an I/O error here and then once more through IceProcessMessages' result;
+// the connection is closed there, once.
+void IgnoreIoError(IceConn) {}
+
 // A client that goes away without a word.
-void IoError(IceConn connection) {
+void DropConnection(IceConn connection) {
     for (SmsConn client : clients) {
         if (SmsGetIceConnection(client) == connection) {
             clients.erase(std::remove(clients.begin(), clients.end(), client), clients.end());
@@ -135,7 +139,7 @@ int main() {
         std::fprintf(stderr, "SmsInitialize: %s\n", error);
         return 1;
     }
-    IceSetIOErrorHandler(IoError);
+    IceSetIOErrorHandler(IgnoreIoError);
     IceAddConnectionWatch(WatchConnection, nullptr);
     int count = 0;
     IceListenObj* listeners = nullptr;
@@ -209,7 +213,7 @@ int main() {
             if (std::find(connections.begin(), connections.end(), open[i]) == connections.end())
                 continue;
             if (IceProcessMessages(open[i], nullptr, nullptr) == IceProcessMessagesIOError)
-                IoError(open[i]);
+                DropConnection(open[i]);
         }
     }
     IceFreeListenObjs(count, listeners);
