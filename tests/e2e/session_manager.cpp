@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,6 +135,8 @@ void DropConnection(IceConn connection) {
 } // namespace
 
 int main() {
+    // A client that has already gone when it is told to die must not take us with it.
+    std::signal(SIGPIPE, SIG_IGN);
     char error[256] = {};
     if (!SmsInitialize("Lumidrop tests", "1", NewClient, nullptr, LocalOnly, sizeof error, error)) {
         std::fprintf(stderr, "SmsInitialize: %s\n", error);
