@@ -451,6 +451,11 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
 #endif
 }
 
+#ifdef _WIN32
+TEST(LinkedStore, FollowsNoLinksOnWindows) {
+    GTEST_SKIP() << "on Windows the settings file is replaced under its own name, link or not";
+}
+#else
 // A settings file kept elsewhere (a dotfiles folder) and linked into the working directory.
 class LinkedStore : public Store {
 protected:
@@ -537,3 +542,4 @@ TEST_F(LinkedStore, LinkToAReadOnlyFileOrIntoAnUnwritableFolderLosesNothing) {
     EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
     EXPECT_TRUE(test::OtherEntries("dotfiles", "lumidrop.cfg").empty());
 }
+#endif

@@ -61,12 +61,19 @@ private slots:
 
     void signalClosesTheWindowAndSaves_data() {
         QTest::addColumn<int>("signal");
+#ifdef Q_OS_UNIX
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGHUP") << SIGHUP;
+#else
+        QTest::newRow("none") << 0;
+#endif
     }
     void signalClosesTheWindowAndSaves() {
         QFETCH(int, signal);
+#ifndef Q_OS_UNIX
+        QSKIP("no POSIX signals here");
+#endif
         const CloseRequests requests(w_.get());
         QVERIFY(::raise(signal) == 0); // the process goes on: the handler only notes it
         QTRY_VERIFY(!w_->isVisible());
@@ -76,6 +83,9 @@ private slots:
 
     // Several signals before the loop runs make one close.
     void signalsTogetherCloseOnce() {
+#ifndef Q_OS_UNIX
+        QSKIP("no POSIX signals here");
+#else
         const CloseRequests requests(w_.get());
         int closes = 0;
         w_->installEventFilter(this);
@@ -85,6 +95,7 @@ private slots:
         QTRY_VERIFY(!w_->isVisible());
         QTest::qWait(50);
         QCOMPARE(closes, 1);
+#endif
     }
 
     // The colour chooser is cancelled (its colour is not taken), then the window closes.
