@@ -51,7 +51,7 @@ done
 # The chooser open: the request cancels it (its colour is not taken) and saves the rest.
 open_chooser() {
   click_client 300 64
-  timeout 10 xdotool search --sync --onlyvisible --name '^Choose a color$' >/dev/null ||
+  find_window 10 --onlyvisible --name '^Choose a color$' >/dev/null ||
     fail "the chooser did not open"
 }
 settings_file "#336699" >"$cfg"

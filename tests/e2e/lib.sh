@@ -150,8 +150,7 @@ apply_web_code() {
 # Cancel) and waits until it is gone.
 answer_box() {
   local box
-  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumidrop$' | head -n1) ||
-    fail "no error box"
+  box=$(find_window 10 --onlyvisible --name '^Lumidrop$') || fail "no error box"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   press_key "$1"
   wait_for 5 '! xdotool search --onlyvisible --name "^Lumidrop\$" >/dev/null 2>&1' ||
