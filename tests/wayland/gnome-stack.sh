@@ -75,15 +75,7 @@ gs_stack_start() {
   GS_STAGE_W=$((1280 * GS_SCALE)) GS_STAGE_H=$((1024 * GS_SCALE))
   WL_SCALE=$GS_SCALE WL_WIDTH=$GS_STAGE_W WL_HEIGHT=$GS_STAGE_H
 
-  WL_WORK=$(mktemp -d)
-  chmod 0755 "$WL_WORK"
-  trap wl_stack_stop EXIT
-  if [ "$(id -u)" -eq 0 ]; then
-    local user=${LUMIDROP_WAYLAND_USER:-nobody}
-    WL_UID=$(id -u "$user")
-    WL_GID=$(id -g "$user")
-    WL_AS=(setpriv "--reuid=$WL_UID" "--regid=$WL_GID" --clear-groups --)
-  fi
+  wl_make_work
   mkdir -p "$WL_WORK"/{bin,log,home,run,portals,shots}
   chmod 0700 "$WL_WORK/run"
 

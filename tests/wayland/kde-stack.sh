@@ -39,15 +39,7 @@ ks_stack_start() {
   [ -x "$xdp" ] && [ -n "$kde" ] || wl_fail "KDE's desktop portal is missing: run scripts/setup.sh"
   WL_SCALE=$KS_SCALE WL_WIDTH=1280 WL_HEIGHT=1024
 
-  WL_WORK=$(mktemp -d)
-  chmod 0755 "$WL_WORK"
-  trap wl_stack_stop EXIT
-  if [ "$(id -u)" -eq 0 ]; then
-    local user=${LUMIDROP_WAYLAND_USER:-nobody}
-    WL_UID=$(id -u "$user")
-    WL_GID=$(id -g "$user")
-    WL_AS=(setpriv "--reuid=$WL_UID" "--regid=$WL_GID" --clear-groups --)
-  fi
+  wl_make_work
   # The portal saves each screenshot in Pictures and answers 1 without it.
   mkdir -p "$WL_WORK"/{bin,log,home/Pictures,run,portals,shots,scripts}
   chmod 0700 "$WL_WORK/run"

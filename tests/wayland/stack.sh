@@ -84,6 +84,20 @@ wl_stack_log() { # prints the stack's logs, for a failure
   done
 }
 
+# wl_make_work: the stack's scratch folder, stopped and removed on exit; as root, the user
+# everything on the stack runs as.
+wl_make_work() {
+  WL_WORK=$(mktemp -d)
+  chmod 0755 "$WL_WORK"
+  trap wl_stack_stop EXIT
+  if [ "$(id -u)" -eq 0 ]; then
+    local user=${LUMIDROP_WAYLAND_USER:-nobody}
+    WL_UID=$(id -u "$user")
+    WL_GID=$(id -g "$user")
+    WL_AS=(setpriv "--reuid=$WL_UID" "--regid=$WL_GID" --clear-groups --)
+  fi
+}
+
 wl_stack_start() {
   while [ $# -gt 0 ]; do
     case $1 in
@@ -101,15 +115,7 @@ wl_stack_start() {
   local wlr=/usr/libexec/xdg-desktop-portal-wlr xdp=/usr/libexec/xdg-desktop-portal
   [ -x "$wlr" ] && [ -x "$xdp" ] || wl_fail "the desktop portal is missing: run scripts/setup.sh"
 
-  WL_WORK=$(mktemp -d)
-  chmod 0755 "$WL_WORK"
-  trap wl_stack_stop EXIT
-  if [ "$(id -u)" -eq 0 ]; then
-    local user=${LUMIDROP_WAYLAND_USER:-nobody}
-    WL_UID=$(id -u "$user")
-    WL_GID=$(id -g "$user")
-    WL_AS=(setpriv "--reuid=$WL_UID" "--regid=$WL_GID" --clear-groups --)
-  fi
+  wl_make_work
   mkdir -p "$WL_WORK"/{bin,log,home,run}
   chmod 0700 "$WL_WORK/run"
   wl_own "$WL_WORK"
