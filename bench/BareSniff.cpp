@@ -68,7 +68,7 @@ public:
             xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment_, id_, 0)));
         shmctl(id_, IPC_RMID, nullptr);
     }
-    QImage Grab(QPoint origin) {
+    QImage grab(QPoint origin) {
         std::free(xcb_shm_get_image_reply(
             connection_,
             xcb_shm_get_image(connection_, root_, static_cast<int16_t>(origin.x()),
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     button->setGeometry(0, 0, 200, 60);
     QObject::connect(button, &QPushButton::clicked, [&] {
         QImage image =
-            shm ? shm->Grab(screen->geometry().topLeft()) : screen->grabWindow(0).toImage();
+            shm ? shm->grab(screen->geometry().topLeft()) : screen->grabWindow(0).toImage();
         image.setDevicePixelRatio(screen->devicePixelRatio());
         Cover* cover = kept ? kept.get() : new Cover(false);
         cover->Show(std::move(image), screen->geometry());

@@ -12,7 +12,7 @@
 // Usage: settings_bench [RUNS] [PARENT_FOLDER]   (default 1001 runs in $TMPDIR or /tmp)
 #include "Timing.hpp"
 
-#include "settings/TXMLPropStorage.hpp"
+#include "SettingsStore.hpp"
 
 #include <expat.h>
 
@@ -58,16 +58,16 @@ std::string ReadBytes(const char* name) {
     return bytes;
 }
 
-void LumidropLoad(lumidrop::TXMLPropStorage& store) {
-    store.Restore();
-    sink = sink + static_cast<std::size_t>(store.ReadInteger("WinPosX", 200));
-    sink = sink + static_cast<std::size_t>(store.ReadInteger("WinPosY", 200));
-    sink = sink + store.ReadString("Color", "#000000").size();
+void LumidropLoad(lumidrop::SettingsStore& store) {
+    store.restore();
+    sink = sink + static_cast<std::size_t>(store.readInteger("WinPosX", 200));
+    sink = sink + static_cast<std::size_t>(store.readInteger("WinPosY", 200));
+    sink = sink + store.readString("Color", "#000000").size();
     for (std::size_t i = 3; i < kValues.size(); ++i) {
-        sink = sink + store.ReadString(kValues[i].first, kValues[i].second).size();
-        sink = sink + store.ReadString(kValues[i].first, kValues[i].second).size();
+        sink = sink + store.readString(kValues[i].first, kValues[i].second).size();
+        sink = sink + store.readString(kValues[i].first, kValues[i].second).size();
     }
-    store.Restore();
+    store.restore();
 }
 
 bool FloorLoad() {
@@ -84,9 +84,9 @@ bool FloorLoad() {
     return true;
 }
 
-void LumidropSave(lumidrop::TXMLPropStorage& store) {
-    store.Rewrite(kValues);
-    store.Save();
+void LumidropSave(lumidrop::SettingsStore& store) {
+    store.rewrite(kValues);
+    store.save();
 }
 
 bool FloorSave(const std::string& bytes) {
@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
-        lumidrop::TXMLPropStorage store;
-        store.Rewrite(kValues);
+        lumidrop::SettingsStore store;
+        store.rewrite(kValues);
         const std::string bytes = ReadBytes(kFile);
 
         std::vector<double> load;

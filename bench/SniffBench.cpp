@@ -141,8 +141,8 @@ public:
         pidAtom_ = Atom("_NET_WM_PID");
         Sync();
     }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     double Snapshot() const { return double(width_) * height_ * 4; }
 
     void Start(Program& p) {
@@ -429,7 +429,7 @@ int main(int argc, char** argv) {
         for (auto& p : programs)
             bench.Stop(p);
     }
-    std::printf("sniff_bench screen=%dx%d instances=%d sniffs=%d\n", bench.Width(), bench.Height(),
+    std::printf("sniff_bench screen=%dx%d instances=%d sniffs=%d\n", bench.width(), bench.height(),
                 instances, sniffs);
     for (const auto& p : programs) {
         const Figures& f = figures[p.name];

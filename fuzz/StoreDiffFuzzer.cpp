@@ -14,9 +14,9 @@
 // libxml2 is given the encoding a byte-order mark names, as XML says it decides; left to
 // itself it lets a declaration contradict the mark, as expat did.
 #include "FuzzScratch.hpp"
-#include "settings/ESettingsError.hpp"
-#include "settings/TXMLPropStorage.hpp"
-#include "settings/XmlDocument.hpp"
+#include "SettingsError.hpp"
+#include "SettingsStore.hpp"
+#include "XmlDocument.hpp"
 
 #include <expat.h>
 #include <libxml/parser.h>
@@ -77,7 +77,7 @@ std::optional<std::string> DeclaredVersion(std::string_view s) {
     return std::string(decl.substr(q + 1, close == decl.npos ? decl.npos : close - q - 1));
 }
 
-bool Contains(std::string_view bytes, std::string_view what) {
+bool contains(std::string_view bytes, std::string_view what) {
     return bytes.find(what) != bytes.npos;
 }
 
@@ -95,7 +95,7 @@ std::string_view DoctypeOf(std::string_view s) {
 const char* KnownDifference(std::string_view bytes) {
     const std::string ascii = AsciiView(bytes);
     const std::string_view doctype = DoctypeOf(ascii);
-    if (Contains(doctype, "SYSTEM") || Contains(doctype, "PUBLIC") || Contains(doctype, "%"))
+    if (contains(doctype, "SYSTEM") || contains(doctype, "PUBLIC") || contains(doctype, "%"))
         return "external entities and DTDs are never read";
     if (const auto version = DeclaredVersion(ascii); version && *version != "1.0")
         return "XML 1.1 is not processed";
@@ -201,7 +201,7 @@ lumidrop::XmlElement FromLibxml(const xmlNode* node) {
     std::string text;
     const auto flush = [&] {
         if (!IsBlank(text))
-            e.children.push_back(lumidrop::XmlElement::Text(text));
+            e.children.push_back(lumidrop::XmlElement::textNode(text));
         text.clear();
     };
     for (const xmlNode* c = node->children; c != nullptr; c = c->next) {
@@ -226,7 +226,7 @@ lumidrop::XmlElement FromLibxml(const xmlNode* node) {
 }
 
 std::string Show(const lumidrop::XmlElement& e) {
-    if (e.IsText())
+    if (e.isText())
         return "text \"" + e.text + "\"";
     std::string s = "<" + e.name;
     for (const auto& [n, v] : e.attributes)
@@ -236,8 +236,8 @@ std::string Show(const lumidrop::XmlElement& e) {
 
 void Compare(const lumidrop::XmlElement& store, const lumidrop::XmlElement& libxml,
              const std::string& path) {
-    const std::string here = path + "/" + (store.IsText() ? std::string("text()") : store.name);
-    if (store.IsText() != libxml.IsText() || store.name != libxml.name ||
+    const std::string here = path + "/" + (store.isText() ? std::string("text()") : store.name);
+    if (store.isText() != libxml.isText() || store.name != libxml.name ||
         store.text != libxml.text || store.children.size() != libxml.children.size())
         Fault(here + ": store " + Show(store) + ", libxml2 " + Show(libxml));
     auto a = store.attributes, b = libxml.attributes;
@@ -253,7 +253,7 @@ void Compare(const lumidrop::XmlElement& store, const lumidrop::XmlElement& libx
 // under the document element.
 std::optional<std::string> LibxmlKey(const lumidrop::XmlElement& root, const char* key) {
     for (const auto& child : root.children) {
-        if (child.IsText() || child.name != "root")
+        if (child.isText() || child.name != "root")
             continue;
         for (const auto& [n, v] : child.attributes)
             if (n == key)
@@ -288,14 +288,14 @@ bool FailsAfterTheDocumentElement(std::string_view bytes) {
 // Refusals of the store that libxml2 does not share, and why each is right or accepted.
 const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message) {
     // Billion laughs and its kin: expat bounds how far entities may amplify the input.
-    if (Contains(message, "limit on input amplification factor"))
+    if (contains(message, "limit on input amplification factor"))
         return "entity amplification";
     // The byte-order mark names the encoding; libxml2, told so, ignores a contradicting
     // declaration instead of failing.
-    if (Contains(message, "encoding specified in XML declaration is incorrect"))
+    if (contains(message, "encoding specified in XML declaration is incorrect"))
         return "declaration contradicts the byte-order mark";
     // The store reads what expat decodes; libxml2 knows many more encodings through iconv.
-    if (Contains(message, "unknown encoding"))
+    if (contains(message, "unknown encoding"))
         return "encoding expat does not know";
     // libxml2 lets the document type's name follow "<!DOCTYPE" without the white space XML
     // asks for: the store must accept the document with a space put there.
@@ -312,15 +312,15 @@ const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message)
     std::string error = message;
     if (reason != nullptr) {
         try {
-            lumidrop::XmlDocument::Parse(repaired, "file:lumidrop.cfg");
+            lumidrop::XmlDocument::parse(repaired, "file:lumidrop.cfg");
             return reason;
-        } catch (const lumidrop::ESettingsError& e) {
+        } catch (const lumidrop::SettingsError& e) {
             error = e.what();
         }
     }
     // After the document element libxml2 stops quietly where it meets a character it cannot
     // read (U+0000, or bytes its decoder cannot convert), as if the input ended there.
-    if (Contains(error, "not well-formed (invalid token)") &&
+    if (contains(error, "not well-formed (invalid token)") &&
         FailsAfterTheDocumentElement(repaired))
         return "unreadable character after the document element";
     return nullptr;
@@ -346,8 +346,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<lumidrop::XmlDocument> store;
     std::string storeError;
     try {
-        store = lumidrop::XmlDocument::Parse(bytes, "file:lumidrop.cfg");
-    } catch (const lumidrop::ESettingsError& e) {
+        store = lumidrop::XmlDocument::parse(bytes, "file:lumidrop.cfg");
+    } catch (const lumidrop::SettingsError& e) {
         storeError = e.what();
     }
     const LibxmlResult libxml = ParseWithLibxml(bytes);
@@ -359,31 +359,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Namespaces are not processed: to the store "a:b:c" is a name like any other, where
     // libxml2 checks it as a qualified name and may refuse the document.
-    if (UsesNamespaces(store->Root()))
+    if (UsesNamespaces(store->root()))
         return 0;
     if (!libxml.doc)
         Fault("the store accepts what libxml2 refuses: " + libxml.error);
     const lumidrop::XmlElement theirs = FromLibxml(xmlDocGetRootElement(libxml.doc.get()));
-    Compare(store->Root(), theirs, "");
+    Compare(store->root(), theirs, "");
 
     // What the store would write of it reads the same in libxml2, too.
-    const LibxmlResult written = ParseWithLibxml(store->ToText());
+    const LibxmlResult written = ParseWithLibxml(store->toText());
     if (!written.doc)
         Fault("libxml2 refuses the store's written form: " + written.error + "\n" +
-              store->ToText());
-    Compare(store->Root(), FromLibxml(xmlDocGetRootElement(written.doc.get())), "(written)");
+              store->toText());
+    Compare(store->root(), FromLibxml(xmlDocGetRootElement(written.doc.get())), "(written)");
 
     // The keys as the store reads them from a file.
-    if (store->Root().name != "CONFIG")
+    if (store->root().name != "CONFIG")
         return 0;
     {
         std::ofstream out(settingsPath, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    lumidrop::TXMLPropStorage reader;
+    lumidrop::SettingsStore reader;
     reader.FileName = settingsPath;
     for (const char* key : kKeys) {
-        const std::string read = reader.ReadString(key, "\x01(absent)");
+        const std::string read = reader.readString(key, "\x01(absent)");
         const auto expected = LibxmlKey(theirs, key);
         if (read != expected.value_or("\x01(absent)"))
             Fault(std::string(key) + ": store reads \"" + read + "\", libxml2 has \"" +

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the settings store as lumidrop.cfg and reads every key the main
-// window reads. Only ESettingsError may come out; anything else (a crash, a sanitizer report,
+// window reads. Only SettingsError may come out; anything else (a crash, a sanitizer report,
 // another exception) is a fault. Also checks that a parsed document survives its own written
 // form unchanged.
 #include "FuzzScratch.hpp"
-#include "settings/ESettingsError.hpp"
-#include "settings/TXMLPropStorage.hpp"
-#include "settings/XmlDocument.hpp"
+#include "SettingsError.hpp"
+#include "SettingsStore.hpp"
+#include "XmlDocument.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +18,11 @@ namespace {
 void CheckRoundTrip(const std::string& bytes) {
     std::string once;
     try {
-        once = lumidrop::XmlDocument::Parse(bytes, "file:lumidrop.cfg").ToText();
-    } catch (const lumidrop::ESettingsError&) {
+        once = lumidrop::XmlDocument::parse(bytes, "file:lumidrop.cfg").toText();
+    } catch (const lumidrop::SettingsError&) {
         return;
     }
-    const std::string twice = lumidrop::XmlDocument::Parse(once, "file:lumidrop.cfg").ToText();
+    const std::string twice = lumidrop::XmlDocument::parse(once, "file:lumidrop.cfg").toText();
     if (twice != once) {
         std::fprintf(stderr, "written form changes when read back:\n%s\n---\n%s\n", once.c_str(),
                      twice.c_str());
@@ -42,18 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out << bytes;
     }
 
-    lumidrop::TXMLPropStorage store;
+    lumidrop::SettingsStore store;
     store.FileName = settingsPath;
     try {
-        store.Restore();
-        store.ReadInteger("WinPosX", 200);
-        store.ReadInteger("WinPosY", 200);
-        store.ReadString("Color", "#000000");
+        store.restore();
+        store.readInteger("WinPosX", 200);
+        store.readInteger("WinPosY", 200);
+        store.readString("Color", "#000000");
         static const char* const swatches[] = {"Color1", "Color2", "Color3", "Color4", "Color5",
                                                "Color6", "Color7", "Color8", "Color9", "Color10"};
         for (const char* key : swatches)
-            store.ReadString(key, "#000000");
-    } catch (const lumidrop::ESettingsError&) {
+            store.readString(key, "#000000");
+    } catch (const lumidrop::SettingsError&) {
     }
 
     CheckRoundTrip(bytes);

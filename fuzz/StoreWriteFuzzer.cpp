@@ -9,8 +9,8 @@
 // must read back as written, and writing the same values again must write nothing. A write
 // that fails must leave whatever was there as it was, with no temporary file beside it.
 #include "FuzzScratch.hpp"
-#include "settings/ESettingsError.hpp"
-#include "settings/TXMLPropStorage.hpp"
+#include "SettingsError.hpp"
+#include "SettingsStore.hpp"
 
 #include <algorithm>
 #include <array>
@@ -294,7 +294,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 // Moves the file's times into the past first, so that a rewrite within one clock tick shows.
-Snapshot Take(const fs::path& path, bool age) {
+Snapshot take(const fs::path& path, bool age) {
     Snapshot s;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
@@ -328,17 +328,17 @@ public:
             if (oneByOne) {
                 for (const auto& w : writes) {
                     if (w.key < 2 && w.value.given == std::to_string(w.number))
-                        store_.WriteInteger(kKeys[w.key], w.number);
+                        store_.writeInteger(kKeys[w.key], w.number);
                     else
-                        store_.WriteString(kKeys[w.key], w.value.given);
+                        store_.writeString(kKeys[w.key], w.value.given);
                 }
             } else {
                 std::vector<std::pair<std::string, std::string>> values;
                 for (const auto& w : writes)
                     values.emplace_back(kKeys[w.key], w.value.given);
-                store_.Rewrite(values);
+                store_.rewrite(values);
             }
-        } catch (const lumidrop::ESettingsError& e) {
+        } catch (const lumidrop::SettingsError& e) {
             return std::string(e.what());
         }
         return std::nullopt;
@@ -348,7 +348,7 @@ public:
     // key must read back, and writing `writes` once more must write nothing.
     void Verify(const Kept& kept, const std::vector<Write>& writes, bool oneByOne,
                 const std::string& label) {
-        const Snapshot after = Take(path_, true);
+        const Snapshot after = take(path_, true);
         if (kept.empty()) {
             Check(!after.exists, label + ": file left where no key was written");
         } else {
@@ -360,24 +360,24 @@ public:
         Check(after.others.empty(), label + ": something left beside the file");
         for (int k = 0; k < 13; ++k) {
             const auto it = kept.find(k);
-            const std::string read = store_.ReadString(kKeys[k], "\x01(absent)");
+            const std::string read = store_.readString(kKeys[k], "\x01(absent)");
             Check(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
                   label + ": " + kKeys[k] + " reads back as \"" + read + "\"");
         }
         for (const auto& w : writes) {
             if (oneByOne && w.key < 2)
-                Check(store_.ReadInteger(kKeys[w.key], w.number ^ 1) == w.number,
+                Check(store_.readInteger(kKeys[w.key], w.number ^ 1) == w.number,
                       label + ": position does not read back");
         }
         const std::optional<std::string> again = Apply(writes, oneByOne);
         Check(!again, label + ": the same values again fail: " + again.value_or(""));
-        Check(Take(path_, false) == after, label + ": writing the same values again wrote");
+        Check(take(path_, false) == after, label + ": writing the same values again wrote");
     }
 
     void ExpectFailure(const std::optional<std::string>& failure, const Snapshot& before,
                        const std::string& label) {
         Check(failure.has_value(), label + ": the write did not fail");
-        Check(Take(path_, false) == before, label + ": a failed write changed what was there");
+        Check(take(path_, false) == before, label + ": a failed write changed what was there");
     }
 
     void ExpectCreateFailure(const std::optional<std::string>& failure, const Snapshot& before,
@@ -387,11 +387,11 @@ public:
               label + ": wrong message " + *failure);
     }
 
-    lumidrop::TXMLPropStorage& Store() { return store_; }
+    lumidrop::SettingsStore& Store() { return store_; }
 
 private:
     fs::path path_;
-    lumidrop::TXMLPropStorage store_;
+    lumidrop::SettingsStore store_;
 };
 
 // Every value of `writes` is already what `old` holds.
@@ -433,14 +433,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<Write> writes = MakeWrites(in, oneByOne);
         if (before == 3 && !old.empty())
             ::chmod(path.c_str(), 0444);
-        const Snapshot was = Take(path, true);
+        const Snapshot was = take(path, true);
         const auto failure = scenario.Apply(writes, oneByOne);
 
         if (before == 3 && !old.empty()) {
             // Never replaced: the write goes through only if it finds every value there.
             if (ChangesNothing(old, writes)) {
                 Check(!failure, "read-only file, same values: " + failure.value_or(""));
-                Check(Take(path, false) == was, "read-only file, same values: file touched");
+                Check(take(path, false) == was, "read-only file, same values: file touched");
             } else {
                 scenario.ExpectCreateFailure(failure, was, "read-only file");
             }
@@ -455,7 +455,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kept = merged;
         }
         if (kept == old && !old.empty())
-            Check(Take(path, false) == was, "a write that changes nothing wrote");
+            Check(take(path, false) == was, "a write that changes nothing wrote");
         scenario.Verify(kept, writes, oneByOne, "previous file");
         break;
     }
@@ -463,16 +463,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::create_directory(path);
         WriteBytes(path / "inside", "x");
         const std::vector<Write> writes = MakeWrites(in, oneByOne);
-        const Snapshot was = Take(path, false);
+        const Snapshot was = take(path, false);
         const auto failure = scenario.Apply(writes, oneByOne);
         if (writes.empty()) {
             Check(!failure, "folder, no values: " + failure.value_or(""));
-            Check(Take(path, false) == was, "folder, no values: folder touched");
+            Check(take(path, false) == was, "folder, no values: folder touched");
         } else {
             scenario.ExpectCreateFailure(failure, was, "folder");
         }
         for (const char* key : kKeys)
-            Check(scenario.Store().ReadString(key, "-") == "-", "folder reads as a value");
+            Check(scenario.Store().readString(key, "-") == "-", "folder reads as a value");
         break;
     }
     case 4: { // anything at all, perhaps read-only
@@ -481,10 +481,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (readOnly)
             ::chmod(path.c_str(), 0444);
         const std::vector<Write> writes = MakeWrites(in, oneByOne);
-        const Snapshot was = Take(path, true);
+        const Snapshot was = take(path, true);
         const auto failure = scenario.Apply(writes, oneByOne);
         if (readOnly) { // whatever it holds and however the write ends, it stays as it was
-            Check(Take(path, false) == was, "read-only file of any content changed");
+            Check(take(path, false) == was, "read-only file of any content changed");
         } else if (!oneByOne) { // a rewrite replaces whatever was there
             Check(!failure, "rewrite over any file: " + failure.value_or(""));
             scenario.Verify(KeptOf(writes), writes, false, "rewrite over any file");
@@ -493,11 +493,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             // The file was a settings document: the keys read back, the rest is its own.
             for (const auto& w : writes)
-                Check(scenario.Store().ReadString(kKeys[w.key], "") == w.value.kept,
+                Check(scenario.Store().readString(kKeys[w.key], "") == w.value.kept,
                       std::string("write into any file: ") + kKeys[w.key] + " does not read back");
-            const Snapshot after = Take(path, true);
+            const Snapshot after = take(path, true);
             Check(!scenario.Apply(writes, true), "write into any file: second write fails");
-            Check(Take(path, false) == after, "write into any file: second write wrote");
+            Check(take(path, false) == after, "write into any file: second write wrote");
         }
         break;
     }

@@ -2,7 +2,7 @@
 // full screen, one to one; a click closes it. By default the picture comes from the screen copy
 // protocol (wlroots desktops); with --portal from the desktop portal's Screenshot call, as
 // plain as a client can make it: call, wait for the answer, load the PNG.
-#include "ui/WaylandOutputCopy.hpp"
+#include "WaylandOutputCopy.hpp"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -42,7 +42,7 @@ public:
     QEventLoop loop;
     QString uri;
 public slots:
-    void Response(uint, const QVariantMap& results) {
+    void response(uint, const QVariantMap& results) {
         uri = results.value(QStringLiteral("uri")).toString();
         loop.quit();
     }
@@ -58,7 +58,7 @@ QImage PortalPicture() {
     bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"),
                 QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token),
                 QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                &answer, SLOT(Response(uint, QVariantMap)));
+                &answer, SLOT(response(uint, QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"),
         QStringLiteral("/org/freedesktop/portal/desktop"),
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         QScreen* screen = QGuiApplication::primaryScreen();
         QImage image = portal
                            ? PortalPicture()
-                           : lumidrop::CopyWaylandOutput(screen->name(), std::chrono::seconds(2));
+                           : lumidrop::copyWaylandOutput(screen->name(), std::chrono::seconds(2));
         image.setDevicePixelRatio(static_cast<qreal>(image.width()) / screen->geometry().width());
         auto* frozen = new Frozen(std::move(image));
         frozen->showFullScreen();

@@ -1,8 +1,8 @@
-#include "ui/CloseRequests.hpp"
-#include "ui/FailureReport.hpp"
-#include "ui/LumidropApplication.hpp"
-#include "ui/Platform.hpp"
-#include "ui/TFrmMain.hpp"
+#include "CloseRequests.hpp"
+#include "FailureReport.hpp"
+#include "LumidropApplication.hpp"
+#include "Platform.hpp"
+#include "MainWindow.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +15,8 @@ namespace {
 // display connection (~QWaylandDisplay waits for its event thread, which waits on a read the
 // main thread prepared). Everything is saved by then, so under Wayland the program ends
 // without that teardown.
-int Leave(int code) {
-    if (lumidrop::OnWayland()) {
+int leave(int code) {
+    if (lumidrop::onWayland()) {
         std::fflush(nullptr);
         std::_Exit(code);
     }
@@ -27,17 +27,17 @@ int Leave(int code) {
 
 int main(int argc, char** argv) {
     lumidrop::LumidropApplication app(argc, argv);
-    std::unique_ptr<lumidrop::TFrmMain> window;
+    std::unique_ptr<lumidrop::MainWindow> window;
     try {
-        window = std::make_unique<lumidrop::TFrmMain>();
+        window = std::make_unique<lumidrop::MainWindow>();
     } catch (...) {
         lumidrop::FrmMain = nullptr;
-        lumidrop::FailureReport::Report(std::current_exception());
-        return Leave(1);
+        lumidrop::FailureReport::report(std::current_exception());
+        return leave(1);
     }
     window->show();
     const lumidrop::CloseRequests closeRequests(window.get());
     const int code = app.exec();
     window.reset();
-    return Leave(code);
+    return leave(code);
 }

@@ -1,11 +1,11 @@
-#include "colour/ColourCodes.hpp"
+#include "ColourCodes.hpp"
 
-#include "colour/TextPrimitives.hpp"
+#include "TextPrimitives.hpp"
 
 namespace lumidrop {
 
-std::uint32_t HexToInt(std::string_view s) {
-    const std::string upper = UpperCase(s);
+std::uint32_t hexToInt(std::string_view s) {
+    const std::string upper = upperCase(s);
     const std::size_t n = upper.size();
     std::uint32_t result = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -18,23 +18,23 @@ std::uint32_t HexToInt(std::string_view s) {
     return result;
 }
 
-std::string TColorToDec(TColor c) {
-    const std::string hex = IntToHex(Red(c), 2) + IntToHex(Green(c), 2) + IntToHex(Blue(c), 2);
-    return IntToStr(HexToInt(UpperCase(hex)));
+std::string colourToDecimal(Colour c) {
+    const std::string hex = intToHex(red(c), 2) + intToHex(green(c), 2) + intToHex(blue(c), 2);
+    return intToStr(hexToInt(upperCase(hex)));
 }
 
-TColor DecToTColor(std::string_view s) {
-    const auto v = static_cast<std::uint32_t>(StrToInt(s));
-    return RGBToColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+Colour decimalToColour(std::string_view s) {
+    const auto v = static_cast<std::uint32_t>(strToInt(s));
+    return rgbToColour((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
-std::string TColorToWeb(TColor c) {
-    return "#" + IntToHex(Red(c), 2) + IntToHex(Green(c), 2) + IntToHex(Blue(c), 2);
+std::string colourToWebCode(Colour c) {
+    return "#" + intToHex(red(c), 2) + intToHex(green(c), 2) + intToHex(blue(c), 2);
 }
 
-TColor ConvCol(std::string_view s) {
+Colour webCodeToColour(std::string_view s) {
     if (s.empty())
-        return static_cast<TColor>(StrToInt("$000000"));
+        return static_cast<Colour>(strToInt("$000000"));
     std::string t(s);
     if (t[0] == '#')
         t[0] = '$';
@@ -44,10 +44,10 @@ TColor ConvCol(std::string_view s) {
         if (to <= s.size() && from <= s.size())
             t[to - 1] = s[from - 1];
     }
-    return static_cast<TColor>(StrToInt(t));
+    return static_cast<Colour>(strToInt(t));
 }
 
-bool IsInteger(std::string_view s) {
+bool isInteger(std::string_view s) {
     if (s.size() > 8 || s.empty())
         return false;
     for (char ch : s) {
@@ -57,7 +57,7 @@ bool IsInteger(std::string_view s) {
     return true;
 }
 
-bool IsHex(std::string_view s) {
+bool isHex(std::string_view s) {
     if (s.size() != 7 || s[0] != '#')
         return false;
     for (std::size_t i = 1; i < 7; ++i) {

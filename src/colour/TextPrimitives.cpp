@@ -1,10 +1,10 @@
-#include "colour/TextPrimitives.hpp"
+#include "TextPrimitives.hpp"
 
-#include "colour/EConvertError.hpp"
+#include "ConvertError.hpp"
 
 namespace lumidrop {
 
-std::string UpperCase(std::string_view s) {
+std::string upperCase(std::string_view s) {
     std::string out(s);
     for (char& ch : out) {
         if (ch >= 'a' && ch <= 'z')
@@ -13,7 +13,7 @@ std::string UpperCase(std::string_view s) {
     return out;
 }
 
-std::string IntToHex(std::uint32_t value, int width) {
+std::string intToHex(std::uint32_t value, int width) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     do {
@@ -27,7 +27,7 @@ std::string IntToHex(std::uint32_t value, int width) {
     return out;
 }
 
-std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+std::string intToStr(std::int64_t value) { return std::to_string(value); }
 
 namespace {
 
@@ -43,8 +43,8 @@ int DigitValue(char ch) {
 
 } // namespace
 
-std::int32_t StrToInt(std::string_view s) {
-    const auto fail = [&]() { return EConvertError(std::string(s)); };
+std::int32_t strToInt(std::string_view s) {
+    const auto fail = [&]() { return ConvertError(std::string(s)); };
     if (s.size() >= 256)
         throw fail();
 

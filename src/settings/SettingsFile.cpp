@@ -1,7 +1,7 @@
-#include "settings/SettingsFile.hpp"
+#include "SettingsFile.hpp"
 
-#include "settings/ESettingsError.hpp"
-#include "settings/ESettingsOpenError.hpp"
+#include "SettingsError.hpp"
+#include "SettingsOpenError.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -154,7 +154,7 @@ std::string ReplacedPath(const std::string& fileName) {
 
 SettingsFile::SettingsFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
-SettingsFile::State SettingsFile::Probe() const {
+SettingsFile::State SettingsFile::probe() const {
     struct stat st {};
     if (::stat(fileName_.c_str(), &st) != 0)
         return State::Missing;
@@ -167,9 +167,9 @@ SettingsFile::State SettingsFile::Probe() const {
     return State::Replaceable;
 }
 
-std::string SettingsFile::ReadAll() const {
+std::string SettingsFile::readAll() const {
     const auto fail = [this]() {
-        return ESettingsOpenError("Unable to open file \"" + fileName_ + "\"");
+        return SettingsOpenError("Unable to open file \"" + fileName_ + "\"");
     };
     FileDescriptor fd(::open(fileName_.c_str(), O_RDONLY | kOpenFlags));
     if (fd.Get() < 0)
@@ -190,14 +190,14 @@ std::string SettingsFile::ReadAll() const {
     return content;
 }
 
-void SettingsFile::Replace(std::string_view content) const {
+void SettingsFile::replace(std::string_view content) const {
     const std::string path = ReplacedPath(fileName_);
     if (path.empty())
-        ThrowCreateError();
+        throwCreateError();
     std::string tempName;
     FileDescriptor fd(CreateTemporary(path, tempName));
     if (fd.Get() < 0)
-        ThrowCreateError();
+        throwCreateError();
 
     struct stat old {};
     bool ok = true;
@@ -207,7 +207,7 @@ void SettingsFile::Replace(std::string_view content) const {
     ok = fd.Close() && ok;
     if (!ok || !ReplaceWith(tempName, path)) {
         ::unlink(tempName.c_str());
-        ThrowCreateError();
+        throwCreateError();
     }
 
     // The new content is already in place, so a failure here is not worth failing the write
@@ -215,12 +215,12 @@ void SettingsFile::Replace(std::string_view content) const {
     SyncFolderOf(path);
 }
 
-void SettingsFile::Remove() const {
+void SettingsFile::remove() const {
     ::unlink(fileName_.c_str());
 }
 
-void SettingsFile::ThrowCreateError() const {
-    throw ESettingsError("Unable to create file \"" + fileName_ + "\"");
+void SettingsFile::throwCreateError() const {
+    throw SettingsError("Unable to create file \"" + fileName_ + "\"");
 }
 
 } // namespace lumidrop

@@ -19,21 +19,21 @@ class SettingsFile {
 
     explicit SettingsFile(std::string fileName);
 
-    State Probe() const;
+    State probe() const;
 
-    // Whole content; throws ESettingsOpenError "Unable to open file "<name>"".
-    std::string ReadAll() const;
+    // Whole content; throws SettingsOpenError "Unable to open file "<name>"".
+    std::string readAll() const;
 
     // Atomically replaces (or creates) the file. A symbolic link stays as it is and the file
     // it points to is replaced, the temporary file beside that one; a link that leads nowhere
     // fails. On any failure the old file is untouched, no temporary file is left, and
-    // ESettingsError "Unable to create file "<name>"" is thrown.
-    void Replace(std::string_view content) const;
+    // SettingsError "Unable to create file "<name>"" is thrown.
+    void replace(std::string_view content) const;
 
     // Deletes the file; a failure is not reported.
-    void Remove() const;
+    void remove() const;
 
-    [[noreturn]] void ThrowCreateError() const;
+    [[noreturn]] void throwCreateError() const;
 
   private:
     std::string fileName_;

@@ -1,6 +1,6 @@
-#include "settings/XmlDocument.hpp"
+#include "XmlDocument.hpp"
 
-#include "settings/ESettingsError.hpp"
+#include "SettingsError.hpp"
 
 #include <expat.h>
 
@@ -76,7 +76,7 @@ struct TreeBuilder {
     void FlushText() {
         std::string& text = pendingText.back();
         if (!text.empty() && !IsBlank(text))
-            open.back().children.push_back(XmlElement::Text(std::move(text)));
+            open.back().children.push_back(XmlElement::textNode(std::move(text)));
         text.clear();
     }
 
@@ -241,9 +241,9 @@ void AppendElement(std::string& out, const XmlElement& element, int depth, bool 
     out += '>';
     const bool childrenFlat =
         flat || std::any_of(element.children.begin(), element.children.end(),
-                            [](const XmlElement& child) { return child.IsText(); });
+                            [](const XmlElement& child) { return child.isText(); });
     for (const auto& child : element.children) {
-        if (child.IsText())
+        if (child.isText())
             AppendText(out, child.text);
         else
             AppendElement(out, child, depth + 1, childrenFlat);
@@ -261,7 +261,7 @@ XmlDocument::XmlDocument(std::string rootName) {
     root_.name = std::move(rootName);
 }
 
-XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& address) {
+XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& address) {
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
     if (!parser)
         throw std::bad_alloc();
@@ -297,7 +297,7 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& addres
                                        : std::string(XML_ErrorString(code));
         const XML_Size line = own ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
         const XML_Size column = own ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
-        throw ESettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +
+        throw SettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +
                              std::to_string(column + 1) + "): " + reason);
     }
 
@@ -306,7 +306,7 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& addres
     return document;
 }
 
-std::string XmlDocument::ToText() const {
+std::string XmlDocument::toText() const {
     std::string out = "<?xml version=\"1.0\"?>";
     AppendElement(out, root_, 0, false);
     out += "\r\n";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/XmlElement.hpp"
+#include "XmlElement.hpp"
 
 #include <string>
 #include <string_view>
@@ -15,16 +15,16 @@ class XmlDocument {
 
     // Parses a complete file in any encoding expat knows by declaration or byte-order mark
     // (UTF-8, UTF-16, ISO-8859-1, US-ASCII). Runs of white space between tags are dropped.
-    // External entities are never loaded. Throws ESettingsError with the message
+    // External entities are never loaded. Throws SettingsError with the message
     // "In '<address>' (line L pos P): <reason>".
-    static XmlDocument Parse(std::string_view bytes, const std::string& address);
+    static XmlDocument parse(std::string_view bytes, const std::string& address);
 
-    XmlElement& Root() { return root_; }
-    const XmlElement& Root() const { return root_; }
+    XmlElement& root() { return root_; }
+    const XmlElement& root() const { return root_; }
 
     // The written form: declaration, one element per CR LF line indented two spaces per
     // level, attributes shortest name first, UTF-8 without byte-order mark.
-    std::string ToText() const;
+    std::string toText() const;
 
   private:
     XmlElement root_;

@@ -1,26 +1,26 @@
-#include "settings/XmlElement.hpp"
+#include "XmlElement.hpp"
 
 namespace lumidrop {
 
-XmlElement XmlElement::Text(std::string content) {
+XmlElement XmlElement::textNode(std::string content) {
     XmlElement node;
     node.text = std::move(content);
     return node;
 }
 
-XmlElement* XmlElement::FindChild(const std::string& childName) {
+XmlElement* XmlElement::findChild(const std::string& childName) {
     for (auto& child : children) {
-        if (!child.IsText() && child.name == childName)
+        if (!child.isText() && child.name == childName)
             return &child;
     }
     return nullptr;
 }
 
-const XmlElement* XmlElement::FindChild(const std::string& childName) const {
-    return const_cast<XmlElement*>(this)->FindChild(childName);
+const XmlElement* XmlElement::findChild(const std::string& childName) const {
+    return const_cast<XmlElement*>(this)->findChild(childName);
 }
 
-const std::string* XmlElement::FindAttribute(const std::string& attributeName) const {
+const std::string* XmlElement::findAttribute(const std::string& attributeName) const {
     for (const auto& [key, value] : attributes) {
         if (key == attributeName)
             return &value;
@@ -28,7 +28,7 @@ const std::string* XmlElement::FindAttribute(const std::string& attributeName) c
     return nullptr;
 }
 
-bool XmlElement::SetAttribute(const std::string& attributeName, const std::string& value) {
+bool XmlElement::setAttribute(const std::string& attributeName, const std::string& value) {
     for (auto& [key, old] : attributes) {
         if (key == attributeName) {
             if (old == value)

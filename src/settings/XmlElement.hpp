@@ -15,19 +15,19 @@ struct XmlElement {
     std::vector<XmlElement> children;
     std::string text;
 
-    static XmlElement Text(std::string content);
+    static XmlElement textNode(std::string content);
 
-    bool IsText() const { return name.empty(); }
+    bool isText() const { return name.empty(); }
 
     // First child element called exactly `childName`, or nullptr.
-    XmlElement* FindChild(const std::string& childName);
-    const XmlElement* FindChild(const std::string& childName) const;
+    XmlElement* findChild(const std::string& childName);
+    const XmlElement* findChild(const std::string& childName) const;
 
     // Value of the attribute, or nullptr when it is absent.
-    const std::string* FindAttribute(const std::string& attributeName) const;
+    const std::string* findAttribute(const std::string& attributeName) const;
 
     // Returns true when the attribute was absent or held another value.
-    bool SetAttribute(const std::string& attributeName, const std::string& value);
+    bool setAttribute(const std::string& attributeName, const std::string& value);
 };
 
 } // namespace lumidrop

@@ -1,4 +1,4 @@
-#include "settings/XmlText.hpp"
+#include "XmlText.hpp"
 
 namespace lumidrop {
 
@@ -34,7 +34,7 @@ Lead LeadOf(unsigned char b) {
 
 } // namespace
 
-std::string ToXmlText(std::string_view utf8) {
+std::string toXmlText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;

@@ -1,5 +1,5 @@
-#include "colour/ColourCodes.hpp"
-#include "colour/EConvertError.hpp"
+#include "ColourCodes.hpp"
+#include "ConvertError.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 struct NamedColour {
     const char* name;
     unsigned r, g, b;
-    TColor color;
+    Colour color;
     const char* web;
     const char* dec;
 };
@@ -34,60 +34,55 @@ constexpr NamedColour kColours[] = {
 TEST(ColourTable, EveryFormOfTheNamedColoursAgrees) {
     for (const auto& c : kColours) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RGBToColor(c.r, c.g, c.b), c.color);
-        EXPECT_EQ(MyRGBToColor(c.r, c.g, c.b), c.color);
-        EXPECT_EQ(TColorToWeb(c.color), c.web);
-        EXPECT_EQ(TColorToDec(c.color), c.dec);
-        EXPECT_EQ(ConvCol(c.web), c.color);
-        EXPECT_EQ(DecToTColor(c.dec), c.color);
-        std::int32_t r = -1, g = -1, b = -1;
-        MyColorToRGB(c.color, r, g, b);
-        EXPECT_EQ(r, static_cast<int>(c.r));
-        EXPECT_EQ(g, static_cast<int>(c.g));
-        EXPECT_EQ(b, static_cast<int>(c.b));
+        EXPECT_EQ(rgbToColour(c.r, c.g, c.b), c.color);
+        EXPECT_EQ(colourToWebCode(c.color), c.web);
+        EXPECT_EQ(colourToDecimal(c.color), c.dec);
+        EXPECT_EQ(webCodeToColour(c.web), c.color);
+        EXPECT_EQ(decimalToColour(c.dec), c.color);
+        EXPECT_EQ(red(c.color), c.r);
+        EXPECT_EQ(green(c.color), c.g);
+        EXPECT_EQ(blue(c.color), c.b);
     }
 }
 
-TEST(Channels, RGBToColorTakesBytesModulo256) {
-    EXPECT_EQ(RGBToColor(256 + 1, 512 + 2, 3), RGBToColor(1, 2, 3));
-    std::uint8_t r = 0, g = 0, b = 0;
-    RedGreenBlue(0xAB123456u, r, g, b);
-    EXPECT_EQ(r, 0x56);
-    EXPECT_EQ(g, 0x34);
-    EXPECT_EQ(b, 0x12);
+TEST(Channels, RgbToColourTakesBytesModulo256) {
+    EXPECT_EQ(rgbToColour(256 + 1, 512 + 2, 3), rgbToColour(1, 2, 3));
+    EXPECT_EQ(red(0xAB123456u), 0x56);
+    EXPECT_EQ(green(0xAB123456u), 0x34);
+    EXPECT_EQ(blue(0xAB123456u), 0x12);
 }
 
 TEST(HexToInt, ReadsWithoutRejecting) {
-    EXPECT_EQ(HexToInt("ff"), 255u);
-    EXPECT_EQ(HexToInt(""), 0u);
-    EXPECT_EQ(HexToInt("FF6600"), 0xFF6600u);
-    EXPECT_EQ(HexToInt("G"), 16u);    // spills into the next digit
-    EXPECT_EQ(HexToInt("1G"), 0x10u); // 1<<4 OR 16: the spilled bit lands on the "1"
-    EXPECT_EQ(HexToInt("2G"), 0x30u);
-    EXPECT_EQ(HexToInt("123456789"), 0x23456789u); // digits past the 8th drop out
+    EXPECT_EQ(hexToInt("ff"), 255u);
+    EXPECT_EQ(hexToInt(""), 0u);
+    EXPECT_EQ(hexToInt("FF6600"), 0xFF6600u);
+    EXPECT_EQ(hexToInt("G"), 16u);    // spills into the next digit
+    EXPECT_EQ(hexToInt("1G"), 0x10u); // 1<<4 OR 16: the spilled bit lands on the "1"
+    EXPECT_EQ(hexToInt("2G"), 0x30u);
+    EXPECT_EQ(hexToInt("123456789"), 0x23456789u); // digits past the 8th drop out
 }
 
 TEST(DecToTColor, LeadingZerosAndHighBits) {
-    EXPECT_EQ(DecToTColor("00255"), 0xFF0000u);
-    EXPECT_EQ(DecToTColor("16711680"), 0x0000FFu);
-    EXPECT_EQ(DecToTColor("16777216"), 0u); // bits 24-31 of the value are dropped
+    EXPECT_EQ(decimalToColour("00255"), 0xFF0000u);
+    EXPECT_EQ(decimalToColour("16711680"), 0x0000FFu);
+    EXPECT_EQ(decimalToColour("16777216"), 0u); // bits 24-31 of the value are dropped
 }
 
 TEST(ConvCol, StoredTextForms) {
-    EXPECT_EQ(ConvCol(""), 0u);
-    EXPECT_EQ(ConvCol("#ff6600"), 26367u);
-    EXPECT_EQ(ConvCol("#FF6600"), 26367u);
+    EXPECT_EQ(webCodeToColour(""), 0u);
+    EXPECT_EQ(webCodeToColour("#ff6600"), 26367u);
+    EXPECT_EQ(webCodeToColour("#FF6600"), 26367u);
     // A first character other than "#" stays, and the rearranged digits read as decimal.
-    EXPECT_EQ(ConvCol("1234567"), 1674523u);
+    EXPECT_EQ(webCodeToColour("1234567"), 1674523u);
     // The tail after position 7 is kept.
-    EXPECT_EQ(ConvCol("#FF6600AA"), 0x0066FFAAu);
+    EXPECT_EQ(webCodeToColour("#FF6600AA"), 0x0066FFAAu);
 }
 
 TEST(ConvCol, ShortTextSwapsOnlyPositionsInsideIt) {
-    EXPECT_EQ(ConvCol("#12"), 0x12u);
-    EXPECT_EQ(ConvCol("#123"), 0x123u);
-    EXPECT_EQ(ConvCol("#12345"), 0x52341u);
-    EXPECT_EQ(ConvCol("7"), 7u);
+    EXPECT_EQ(webCodeToColour("#12"), 0x12u);
+    EXPECT_EQ(webCodeToColour("#123"), 0x123u);
+    EXPECT_EQ(webCodeToColour("#12345"), 0x52341u);
+    EXPECT_EQ(webCodeToColour("7"), 7u);
 }
 
 TEST(ConvCol, UnreadableTextNamesTheRearrangedText) {
@@ -104,9 +99,9 @@ TEST(ConvCol, UnreadableTextNamesTheRearrangedText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            ConvCol(c.text);
+            webCodeToColour(c.text);
             ADD_FAILURE() << "accepted";
-        } catch (const EConvertError& e) {
+        } catch (const ConvertError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
@@ -127,25 +122,25 @@ TEST(Validators, IsHexAndIsInteger) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(IsHex(c.text), c.hex);
-        EXPECT_EQ(IsInteger(c.text), c.integer);
+        EXPECT_EQ(isHex(c.text), c.hex);
+        EXPECT_EQ(isInteger(c.text), c.integer);
     }
 }
 
 // Every 24-bit colour survives both text forms, and the top byte never matters.
 TEST(ColourCodes, ExhaustiveRoundTrips) {
-    constexpr TColor kColours = 0x1000000;
+    constexpr Colour kColours = 0x1000000;
     const unsigned workers = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-    std::atomic<TColor> firstFailure{kColours};
+    std::atomic<Colour> firstFailure{kColours};
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&, w] {
-            for (TColor c = w; c < kColours; c += workers) {
-                const std::string web = TColorToWeb(c);
-                const std::string dec = TColorToDec(c);
-                if (ConvCol(web) != c || DecToTColor(dec) != c || !IsHex(web) || !IsInteger(dec) ||
-                    TColorToWeb(c | 0xFF000000u) != web || TColorToDec(c | 0x5A000000u) != dec) {
-                    TColor seen = firstFailure.load();
+            for (Colour c = w; c < kColours; c += workers) {
+                const std::string web = colourToWebCode(c);
+                const std::string dec = colourToDecimal(c);
+                if (webCodeToColour(web) != c || decimalToColour(dec) != c || !isHex(web) || !isInteger(dec) ||
+                    colourToWebCode(c | 0xFF000000u) != web || colourToDecimal(c | 0x5A000000u) != dec) {
+                    Colour seen = firstFailure.load();
                     while (c < seen && !firstFailure.compare_exchange_weak(seen, c)) {
                     }
                     return;
@@ -156,5 +151,5 @@ TEST(ColourCodes, ExhaustiveRoundTrips) {
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(firstFailure.load(), kColours) << "first colour that does not round-trip";
-    EXPECT_EQ(TColorToDec(0xFFFFFFFFu), "16777215");
+    EXPECT_EQ(colourToDecimal(0xFFFFFFFFu), "16777215");
 }

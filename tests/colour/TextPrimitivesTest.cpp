@@ -1,5 +1,5 @@
-#include "colour/EConvertError.hpp"
-#include "colour/TextPrimitives.hpp"
+#include "ConvertError.hpp"
+#include "TextPrimitives.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,32 @@
 using namespace lumidrop;
 
 TEST(UpperCase, OnlyAsciiLettersChange) {
-    EXPECT_EQ(UpperCase("abc-xyz#09"), "ABC-XYZ#09");
-    EXPECT_EQ(UpperCase("ÄäÉé"), "ÄäÉé"); // bytes outside a-z stay as they are
-    EXPECT_EQ(UpperCase(""), "");
+    EXPECT_EQ(upperCase("abc-xyz#09"), "ABC-XYZ#09");
+    EXPECT_EQ(upperCase("ÄäÉé"), "ÄäÉé"); // bytes outside a-z stay as they are
+    EXPECT_EQ(upperCase(""), "");
 }
 
 TEST(IntToHex, PadsButNeverCuts) {
-    EXPECT_EQ(IntToHex(0, 2), "00");
-    EXPECT_EQ(IntToHex(10, 2), "0A");
-    EXPECT_EQ(IntToHex(255, 2), "FF");
-    EXPECT_EQ(IntToHex(0x1234, 2), "1234");
-    EXPECT_EQ(IntToHex(7, 0), "7");
-    EXPECT_EQ(IntToHex(0, 0), "0");
-    EXPECT_EQ(IntToHex(0xFFFFFFFFu, 4), "FFFFFFFF");
+    EXPECT_EQ(intToHex(0, 2), "00");
+    EXPECT_EQ(intToHex(10, 2), "0A");
+    EXPECT_EQ(intToHex(255, 2), "FF");
+    EXPECT_EQ(intToHex(0x1234, 2), "1234");
+    EXPECT_EQ(intToHex(7, 0), "7");
+    EXPECT_EQ(intToHex(0, 0), "0");
+    EXPECT_EQ(intToHex(0xFFFFFFFFu, 4), "FFFFFFFF");
 }
 
 TEST(IntToStr, SignAndNoLeadingZeros) {
-    EXPECT_EQ(IntToStr(0), "0");
-    EXPECT_EQ(IntToStr(16777215), "16777215");
-    EXPECT_EQ(IntToStr(-42), "-42");
-    EXPECT_EQ(IntToStr(-2147483648LL), "-2147483648");
+    EXPECT_EQ(intToStr(0), "0");
+    EXPECT_EQ(intToStr(16777215), "16777215");
+    EXPECT_EQ(intToStr(-42), "-42");
+    EXPECT_EQ(intToStr(-2147483648LL), "-2147483648");
 }
 
 struct StrToIntCase {
     const char* name;
     std::string text;
-    std::optional<std::int32_t> expected; // nullopt: must raise EConvertError
+    std::optional<std::int32_t> expected; // nullopt: must raise ConvertError
 };
 
 // A failing case names itself and its text instead of GoogleTest's dump of the bytes.
@@ -52,12 +52,12 @@ class StrToIntRules : public ::testing::TestWithParam<StrToIntCase> {};
 TEST_P(StrToIntRules, ReadsOrRejects) {
     const auto& c = GetParam();
     if (c.expected) {
-        EXPECT_EQ(StrToInt(c.text), *c.expected) << c.name;
+        EXPECT_EQ(strToInt(c.text), *c.expected) << c.name;
     } else {
         try {
-            StrToInt(c.text);
+            strToInt(c.text);
             ADD_FAILURE() << c.name << ": \"" << c.text << "\" was accepted";
-        } catch (const EConvertError& e) {
+        } catch (const ConvertError& e) {
             EXPECT_EQ(std::string(e.what()), "\"" + c.text + "\" is an invalid integer") << c.name;
         }
     }

@@ -23,7 +23,7 @@ namespace {
 std::vector<IceConn> connections;
 std::vector<SmsConn> clients;
 
-void Report(const char* line) {
+void report(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
@@ -45,12 +45,12 @@ Status RegisterClient(SmsConn client, SmPointer, char*) {
     char* id = SmsGenerateClientID(client);
     const Status status = SmsRegisterClientReply(client, id);
     std::free(id);
-    Report("registered");
+    report("registered");
     return status;
 }
 
 void InteractRequest(SmsConn client, SmPointer, int) {
-    Report("interact-request");
+    report("interact-request");
     SmsInteract(client);
 }
 
@@ -61,7 +61,7 @@ void SaveYourselfPhase2Request(SmsConn client, SmPointer) {
 }
 
 void SaveYourselfDone(SmsConn client, SmPointer, Bool success) {
-    Report(success ? "save-yourself-done 1" : "save-yourself-done 0");
+    report(success ? "save-yourself-done 1" : "save-yourself-done 0");
     if (success)
         SmsDie(client);
     else
@@ -75,7 +75,7 @@ void CloseConnection(SmsConn client, SmPointer, int count, char** reasons) {
     SmsCleanUp(client);
     IceSetShutdownNegotiation(connection, False);
     IceCloseConnection(connection);
-    Report("closed");
+    report("closed");
 }
 
 void SetProperties(SmsConn, SmPointer, int count, SmProp** properties) {
@@ -124,7 +124,7 @@ void DropConnection(IceConn connection) {
         if (SmsGetIceConnection(client) == connection) {
             clients.erase(std::remove(clients.begin(), clients.end(), client), clients.end());
             SmsCleanUp(client);
-            Report("closed");
+            report("closed");
             break;
         }
     }

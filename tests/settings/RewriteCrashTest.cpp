@@ -1,8 +1,8 @@
 #include "ChildProcess.hpp"
 #include "ScratchDir.hpp"
 #include "TestFiles.hpp"
-#include "settings/ESettingsError.hpp"
-#include "settings/TXMLPropStorage.hpp"
+#include "SettingsError.hpp"
+#include "SettingsStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ namespace {
 const char* const kFile = "lumidrop.cfg";
 
 std::string FileFor(const test::KeyValues& values) {
-    TXMLPropStorage store;
-    store.Rewrite(values);
+    SettingsStore store;
+    store.rewrite(values);
     return test::ReadBytes(kFile);
 }
 
@@ -62,8 +62,8 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
         ASSERT_TRUE(now == large || now == small)
             << "round " << rounds << ": " << now.size() << " bytes";
         (now == large ? sawLarge : sawSmall)++;
-        TXMLPropStorage store;
-        EXPECT_NO_THROW(store.ReadString("Color", ""));
+        SettingsStore store;
+        EXPECT_NO_THROW(store.readString("Color", ""));
 
         // A killed write may leave its temporary file; that is the price, not a fault.
         const auto leftovers = test::OtherEntries(".", kFile);
@@ -124,9 +124,9 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
         GTEST_SKIP()
             << "cannot mount a tmpfs here; the file size limit test covers the write failure";
 
-    TXMLPropStorage store;
+    SettingsStore store;
     store.FileName = "disk/lumidrop.cfg";
-    store.Rewrite(test::CloseDefaults());
+    store.rewrite(test::CloseDefaults());
     const std::string old = test::ReadBytes(store.FileName);
     {
         FILE* filler = std::fopen("disk/filler", "wb");
@@ -138,19 +138,19 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
         std::fclose(filler);
     }
     try {
-        store.Rewrite({{"Color", BigColour()}});
+        store.rewrite({{"Color", BigColour()}});
         ADD_FAILURE() << "Rewrite succeeded on a full disk";
-    } catch (const ESettingsError& e) {
+    } catch (const SettingsError& e) {
         EXPECT_STREQ(e.what(), "Unable to create file \"disk/lumidrop.cfg\"");
     }
     EXPECT_EQ(test::ReadBytes(store.FileName), old);
     EXPECT_EQ(test::OtherEntries("disk", "lumidrop.cfg"), std::vector<std::string>{"filler"});
-    EXPECT_EQ(store.ReadString("Color3", ""), "#FF6600");
+    EXPECT_EQ(store.readString("Color3", ""), "#FF6600");
 }
 
 TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
     test::ScratchDir dir;
-    TXMLPropStorage{}.Rewrite(test::CloseDefaults());
+    SettingsStore{}.rewrite(test::CloseDefaults());
     const std::string old = test::ReadBytes(kFile);
 
     // The limit applies to the whole process, so it is set in a child of its own.
@@ -160,10 +160,10 @@ TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return std::string("setrlimit failed");
         try {
-            TXMLPropStorage store;
-            store.Rewrite({{"Color", BigColour()}});
+            SettingsStore store;
+            store.rewrite({{"Color", BigColour()}});
             return std::string("(no failure)");
-        } catch (const ESettingsError& e) {
+        } catch (const SettingsError& e) {
             return std::string(e.what());
         }
     });

@@ -2,14 +2,14 @@
 // small value set, and writes one byte to standard output after each completed Rewrite.
 // The crash test kills it at random moments.
 #include "TestFiles.hpp"
-#include "settings/TXMLPropStorage.hpp"
+#include "SettingsStore.hpp"
 
 #include <unistd.h>
 
 int main() {
-    lumidrop::TXMLPropStorage store;
+    lumidrop::SettingsStore store;
     for (unsigned round = 0;; ++round) {
-        store.Rewrite(round % 2 == 0 ? lumidrop::test::LargeValues()
+        store.rewrite(round % 2 == 0 ? lumidrop::test::LargeValues()
                                      : lumidrop::test::SmallValues());
         if (::write(STDOUT_FILENO, "x", 1) != 1)
             return 1;

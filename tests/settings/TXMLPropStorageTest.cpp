@@ -1,7 +1,7 @@
-#include "settings/TXMLPropStorage.hpp"
+#include "SettingsStore.hpp"
 #include "ScratchDir.hpp"
 #include "TestFiles.hpp"
-#include "settings/ESettingsError.hpp"
+#include "SettingsError.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +25,27 @@ const char* const kFile = "lumidrop.cfg";
 std::string Failure(const std::function<void()>& operation) {
     try {
         operation();
-    } catch (const ESettingsError& e) {
+    } catch (const SettingsError& e) {
         return e.what();
     }
     return "(no failure)";
 }
 
-std::string Root(const std::string& attributes) {
+std::string root(const std::string& attributes) {
     return "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root " + attributes + "/>\r\n</CONFIG>\r\n";
 }
 
 class Store : public ::testing::Test {
 protected:
     test::ScratchDir dir;
-    TXMLPropStorage store;
+    SettingsStore store;
 
     void WriteOneByOne(const test::KeyValues& values) {
         for (const auto& [key, value] : values) {
             if (key.rfind("WinPos", 0) == 0)
-                store.WriteInteger(key, std::stoi(value));
+                store.writeInteger(key, std::stoi(value));
             else
-                store.WriteString(key, value);
+                store.writeString(key, value);
         }
     }
 };
@@ -53,7 +53,7 @@ protected:
 } // namespace
 
 TEST_F(Store, DefaultsGiveTheReferenceFileByteForByte) {
-    store.Rewrite(CloseDefaults());
+    store.rewrite(CloseDefaults());
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
 
     std::filesystem::remove(kFile);
@@ -65,17 +65,17 @@ TEST_F(Store, DefaultsGiveTheReferenceFileByteForByte) {
     std::filesystem::remove(kFile);
     WriteOneByOne(reversed);
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
-    store.Rewrite(reversed);
+    store.rewrite(reversed);
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
     EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
 }
 
 TEST_F(Store, MissingFileReadsDefaultsAndCreatesNothing) {
-    store.Restore();
-    EXPECT_TRUE(store.Restored());
-    EXPECT_EQ(store.ReadString("Color", "#000000"), "#000000");
-    EXPECT_EQ(store.ReadInteger("WinPosX", 200), 200);
-    store.Save();
+    store.restore();
+    EXPECT_TRUE(store.restored());
+    EXPECT_EQ(store.readString("Color", "#000000"), "#000000");
+    EXPECT_EQ(store.readInteger("WinPosX", 200), 200);
+    store.save();
     EXPECT_FALSE(std::filesystem::exists(kFile));
 }
 
@@ -86,14 +86,14 @@ TEST_F(Store, ReadsOnlyTheKeyAttributesOfTheFirstRootElement) {
                       "  <root Color1=\"#222222\"/>\n"
                       "  <Root Color2=\"#333333\"/><ROOT Color2=\"#444444\"/>\n"
                       "</CONFIG>\n");
-    EXPECT_EQ(store.ReadString("Color", "#000000"), "#ABCDEF");
-    EXPECT_EQ(store.ReadInteger("WinPosY", 200), 7);
-    EXPECT_EQ(store.ReadString("Color1", "#00FF00"), "#00FF00"); // only the first <root> counts
-    EXPECT_EQ(store.ReadString("Color2", "#FFFF00"), "#FFFF00"); // names are case-sensitive
-    EXPECT_EQ(store.ReadString("color", "def"), "def");
+    EXPECT_EQ(store.readString("Color", "#000000"), "#ABCDEF");
+    EXPECT_EQ(store.readInteger("WinPosY", 200), 7);
+    EXPECT_EQ(store.readString("Color1", "#00FF00"), "#00FF00"); // only the first <root> counts
+    EXPECT_EQ(store.readString("Color2", "#FFFF00"), "#FFFF00"); // names are case-sensitive
+    EXPECT_EQ(store.readString("color", "def"), "def");
 
     // The close's rewrite keeps nothing but the given keys.
-    store.Rewrite(CloseDefaults());
+    store.rewrite(CloseDefaults());
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
 }
 
@@ -108,22 +108,22 @@ TEST_F(Store, IntegerTextFollowsStrToIntAndFallsBackSilently) {
         {"$FFFFFFFF", -1},
     };
     for (const auto& c : cases) {
-        store.Rewrite({{"WinPosX", c.stored}});
-        EXPECT_EQ(store.ReadInteger("WinPosX", 99), c.expected) << '"' << c.stored << '"';
-        EXPECT_EQ(store.ReadString("WinPosX", "def"), c.stored); // empty text is not the default
+        store.rewrite({{"WinPosX", c.stored}});
+        EXPECT_EQ(store.readInteger("WinPosX", 99), c.expected) << '"' << c.stored << '"';
+        EXPECT_EQ(store.readString("WinPosX", "def"), c.stored); // empty text is not the default
     }
-    store.WriteInteger("WinPosY", -2147483647 - 1);
-    EXPECT_EQ(store.ReadString("WinPosY", ""), "-2147483648");
+    store.writeInteger("WinPosY", -2147483647 - 1);
+    EXPECT_EQ(store.readString("WinPosY", ""), "-2147483648");
 }
 
 TEST_F(Store, SpecialCharactersAreEscapedAndReadBack) {
     const std::string value = "say \"hi\" & <bye> \t\r\n Grün ✓";
-    store.WriteString("Color", value);
+    store.writeString("Color", value);
     EXPECT_EQ(ReadBytes(kFile),
-              Root("Color=\"say &quot;hi&quot; &amp; &lt;bye> &#x9;&#xD;&#xA; Grün ✓\""));
-    EXPECT_EQ(store.ReadString("Color", ""), value);
-    store.Rewrite({{"Color", value}});
-    EXPECT_EQ(store.ReadString("Color", ""), value);
+              root("Color=\"say &quot;hi&quot; &amp; &lt;bye> &#x9;&#xD;&#xA; Grün ✓\""));
+    EXPECT_EQ(store.readString("Color", ""), value);
+    store.rewrite({{"Color", value}});
+    EXPECT_EQ(store.readString("Color", ""), value);
 }
 
 TEST_F(Store, TextXmlCannotHoldIsStoredAsReplacementCharacters) {
@@ -137,31 +137,31 @@ TEST_F(Store, TextXmlCannotHoldIsStoredAsReplacementCharacters) {
     for (bool rewrite : {false, true}) {
         std::filesystem::remove(kFile);
         if (rewrite)
-            store.Rewrite({{"Color", value}, {"Color1", "#00FF00"}});
+            store.rewrite({{"Color", value}, {"Color1", "#00FF00"}});
         else
-            store.WriteString("Color", value);
-        EXPECT_EQ(store.ReadString("Color", ""), kept);
+            store.writeString("Color", value);
+        EXPECT_EQ(store.readString("Color", ""), kept);
         const FileStamp before = AgeAndStamp(kFile);
         if (rewrite)
-            store.Rewrite({{"Color", value}, {"Color1", "#00FF00"}});
+            store.rewrite({{"Color", value}, {"Color1", "#00FF00"}});
         else
-            store.WriteString("Color", value);
+            store.writeString("Color", value);
         EXPECT_TRUE(Stamp(kFile) == before) << "the same value again wrote the file";
     }
     ASSERT_EQ(::chmod(kFile, 0444), 0);
-    store.Rewrite({{"Color", value}, {"Color1", "#00FF00"}}); // finds its values there
+    store.rewrite({{"Color", value}, {"Color1", "#00FF00"}}); // finds its values there
 }
 
 TEST_F(Store, RewriteOfWhatTheFileHoldsWritesNothing) {
-    store.Rewrite(CloseDefaults());
+    store.rewrite(CloseDefaults());
     const FileStamp before = AgeAndStamp(kFile);
-    store.Rewrite(CloseDefaults());
+    store.rewrite(CloseDefaults());
     EXPECT_TRUE(Stamp(kFile) == before);
 
     // Same values, but the file is not in the written form: it is rewritten.
     WriteBytes(kFile, "<CONFIG><root Color=\"#000000\"/></CONFIG>");
-    store.Rewrite({{"Color", "#000000"}});
-    EXPECT_EQ(ReadBytes(kFile), Root("Color=\"#000000\""));
+    store.rewrite({{"Color", "#000000"}});
+    EXPECT_EQ(ReadBytes(kFile), root("Color=\"#000000\""));
 }
 
 TEST_F(Store, ReadsOtherEncodings) {
@@ -172,13 +172,13 @@ TEST_F(Store, ReadsOtherEncodings) {
         utf16 += static_cast<char>(c >> 8);
     }
     WriteBytes(kFile, utf16);
-    EXPECT_EQ(store.ReadString("Color", ""), "é");
-    store.WriteString("Color1", "x");
-    EXPECT_EQ(ReadBytes(kFile), Root("Color=\"é\" Color1=\"x\"")); // written back as UTF-8
+    EXPECT_EQ(store.readString("Color", ""), "é");
+    store.writeString("Color1", "x");
+    EXPECT_EQ(ReadBytes(kFile), root("Color=\"é\" Color1=\"x\"")); // written back as UTF-8
 
     WriteBytes(kFile, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                       "<CONFIG><root Color=\"\xE9\"/></CONFIG>");
-    EXPECT_EQ(store.ReadString("Color", ""), "é");
+    EXPECT_EQ(store.readString("Color", ""), "é");
 
     // A UTF-8 byte-order mark before a Latin-1 declaration is a damaged file, not "#12Ã©".
     const std::string bomLatin1 = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
@@ -186,16 +186,16 @@ TEST_F(Store, ReadsOtherEncodings) {
     WriteBytes(kFile, bomLatin1);
     const std::string message = "In 'file:lumidrop.cfg' (line 1 pos 2): encoding specified in "
                                 "XML declaration is incorrect";
-    EXPECT_EQ(Failure([&] { store.Restore(); }), message);
-    EXPECT_EQ(Failure([&] { store.ReadString("Color", ""); }), message);
-    EXPECT_EQ(Failure([&] { store.WriteString("Color", "#000000"); }), message);
+    EXPECT_EQ(Failure([&] { store.restore(); }), message);
+    EXPECT_EQ(Failure([&] { store.readString("Color", ""); }), message);
+    EXPECT_EQ(Failure([&] { store.writeString("Color", "#000000"); }), message);
     EXPECT_EQ(ReadBytes(kFile), bomLatin1);
 }
 
 TEST_F(Store, WriteKeepsTheRestOfTheDocument) {
     WriteBytes(kFile, "<CONFIG b=\"2\" a=\"1\"><note lang=\"en\">keep &amp; me</note>"
                       "<root Color=\"#111111\" zz=\"?\"/><tail/></CONFIG>");
-    store.WriteString("Color", "#222222");
+    store.writeString("Color", "#222222");
     EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
                                 "<CONFIG a=\"1\" b=\"2\">\r\n"
                                 "  <note lang=\"en\">keep &amp; me</note>\r\n"
@@ -206,9 +206,9 @@ TEST_F(Store, WriteKeepsTheRestOfTheDocument) {
 
 TEST_F(Store, RootNodePathNamesNestedElements) {
     store.RootNodePath = "prefs.window";
-    store.WriteInteger("WinPosX", 5);
+    store.writeInteger("WinPosX", 5);
     store.RootNodePath = "prefs/colours";
-    store.WriteString("Color", "#123456");
+    store.writeString("Color", "#123456");
     EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
                                 "<CONFIG>\r\n"
                                 "  <prefs>\r\n"
@@ -216,19 +216,19 @@ TEST_F(Store, RootNodePathNamesNestedElements) {
                                 "    <colours Color=\"#123456\"/>\r\n"
                                 "  </prefs>\r\n"
                                 "</CONFIG>\r\n");
-    EXPECT_EQ(store.ReadString("Color", ""), "#123456");
+    EXPECT_EQ(store.readString("Color", ""), "#123456");
     store.RootNodePath = "prefs.window";
-    EXPECT_EQ(store.ReadInteger("WinPosX", 0), 5);
+    EXPECT_EQ(store.readInteger("WinPosX", 0), 5);
     store.RootNodePath = "root";
-    EXPECT_EQ(store.ReadInteger("WinPosX", 0), 0);
+    EXPECT_EQ(store.readInteger("WinPosX", 0), 0);
 
     // Empty parts name no element: "//" is one separator, and no path at all is the root.
     store.RootNodePath = "prefs//window";
-    EXPECT_EQ(store.ReadInteger("WinPosX", 0), 5);
-    store.WriteInteger("WinPosX", 6);
+    EXPECT_EQ(store.readInteger("WinPosX", 0), 5);
+    store.writeInteger("WinPosX", 6);
     store.RootNodePath = "";
-    store.WriteString("Color", "#ABCDEF");
-    EXPECT_EQ(store.ReadString("Color", ""), "#ABCDEF");
+    store.writeString("Color", "#ABCDEF");
+    EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
     EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
                                 "<CONFIG Color=\"#ABCDEF\">\r\n"
                                 "  <prefs>\r\n"
@@ -242,8 +242,8 @@ TEST_F(Store, DocumentLargerThanAReadChunkIsReadWhole) {
     // Several times past the chunks the file and the parser are read in, the key at the end.
     const std::string filler(3 * 1024 * 1024 + 12345, 'x');
     WriteBytes(kFile, "<CONFIG><note v=\"" + filler + "\"/><root Color=\"#ABCDEF\"/></CONFIG>");
-    EXPECT_EQ(store.ReadString("Color", ""), "#ABCDEF");
-    store.WriteString("Color", "#123456");
+    EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
+    store.writeString("Color", "#123456");
     const std::string expected = "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <note v=\"" + filler +
                                  "\"/>\r\n  <root Color=\"#123456\"/>\r\n</CONFIG>\r\n";
     const std::string written = ReadBytes(kFile);
@@ -256,10 +256,10 @@ TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
     const std::string original = "<CONFIG><root Color='#FF6600' WinPosX='12'/></CONFIG>";
     WriteBytes(kFile, original);
     const FileStamp before = AgeAndStamp(kFile);
-    store.WriteString("Color", "#FF6600");
-    store.WriteInteger("WinPosX", 12);
-    store.Restore();
-    store.Save();
+    store.writeString("Color", "#FF6600");
+    store.writeInteger("WinPosX", 12);
+    store.restore();
+    store.save();
     EXPECT_TRUE(Stamp(kFile) == before);
     EXPECT_EQ(ReadBytes(kFile), original);
 
@@ -268,27 +268,27 @@ TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
     struct stat st {};
     ASSERT_EQ(::stat(kFile, &st), 0);
     const auto mode = st.st_mode & 07777;
-    store.WriteString("Color", "#FF6601");
+    store.writeString("Color", "#FF6601");
     EXPECT_FALSE(Stamp(kFile) == before);
-    EXPECT_EQ(ReadBytes(kFile), Root("Color=\"#FF6601\" WinPosX=\"12\""));
+    EXPECT_EQ(ReadBytes(kFile), root("Color=\"#FF6601\" WinPosX=\"12\""));
     ASSERT_EQ(::stat(kFile, &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
     EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
 }
 
 TEST_F(Store, EveryOperationReadsTheFileAfreshFromTheCurrentFolder) {
-    store.Rewrite({{"Color", "#111111"}});
-    EXPECT_EQ(store.ReadString("Color", ""), "#111111");
-    WriteBytes(kFile, Root("Color=\"#222222\""));
-    EXPECT_EQ(store.ReadString("Color", ""), "#222222");
+    store.rewrite({{"Color", "#111111"}});
+    EXPECT_EQ(store.readString("Color", ""), "#111111");
+    WriteBytes(kFile, root("Color=\"#222222\""));
+    EXPECT_EQ(store.readString("Color", ""), "#222222");
 
     std::filesystem::create_directory("elsewhere");
     std::filesystem::current_path("elsewhere");
-    EXPECT_EQ(store.ReadString("Color", "none"), "none");
-    store.WriteString("Color", "#333333");
+    EXPECT_EQ(store.readString("Color", "none"), "none");
+    store.writeString("Color", "#333333");
     std::filesystem::current_path("..");
-    EXPECT_EQ(store.ReadString("Color", ""), "#222222");
-    EXPECT_EQ(ReadBytes("elsewhere/lumidrop.cfg"), Root("Color=\"#333333\""));
+    EXPECT_EQ(store.readString("Color", ""), "#222222");
+    EXPECT_EQ(ReadBytes("elsewhere/lumidrop.cfg"), root("Color=\"#333333\""));
 }
 
 TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
@@ -306,16 +306,16 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
     };
     for (const auto& c : cases) {
         WriteBytes(kFile, c.content);
-        TXMLPropStorage fresh;
-        EXPECT_EQ(Failure([&] { fresh.Restore(); }), c.message);
-        EXPECT_FALSE(fresh.Restored());
-        EXPECT_EQ(Failure([&] { fresh.ReadString("Color", ""); }), c.message);
-        EXPECT_EQ(Failure([&] { fresh.ReadInteger("WinPosX", 1); }), c.message);
-        EXPECT_EQ(Failure([&] { fresh.WriteString("Color", "#FFFFFF"); }), c.message);
+        SettingsStore fresh;
+        EXPECT_EQ(Failure([&] { fresh.restore(); }), c.message);
+        EXPECT_FALSE(fresh.restored());
+        EXPECT_EQ(Failure([&] { fresh.readString("Color", ""); }), c.message);
+        EXPECT_EQ(Failure([&] { fresh.readInteger("WinPosX", 1); }), c.message);
+        EXPECT_EQ(Failure([&] { fresh.writeString("Color", "#FFFFFF"); }), c.message);
         EXPECT_EQ(ReadBytes(kFile), c.content); // the failed write touched nothing
 
-        WriteBytes(kFile, Root("Color=\"#ABCDEF\""));
-        EXPECT_EQ(fresh.ReadString("Color", ""), "#ABCDEF");
+        WriteBytes(kFile, root("Color=\"#ABCDEF\""));
+        EXPECT_EQ(fresh.readString("Color", ""), "#ABCDEF");
     }
 
     // The address uses the name as given, with backslashes turned into slashes. On Windows
@@ -323,59 +323,59 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
     std::filesystem::create_directory("a");
     WriteBytes("a\\b.cfg", "");
     store.FileName = "a\\b.cfg";
-    EXPECT_EQ(Failure([&] { store.Restore(); }),
+    EXPECT_EQ(Failure([&] { store.restore(); }),
               "In 'file:a/b.cfg' (line 1 pos 1): Root element is missing");
 }
 
 TEST_F(Store, RestoreAndSaveFollowActiveAndTheRestoredMark) {
     WriteBytes(kFile, "not xml");
     store.Active = false;
-    store.Restore(); // inactive: does not even look
-    EXPECT_FALSE(store.Restored());
-    EXPECT_NE(Failure([&] { store.Save(); }), "(no failure)"); // but Save still parses
+    store.restore(); // inactive: does not even look
+    EXPECT_FALSE(store.restored());
+    EXPECT_NE(Failure([&] { store.save(); }), "(no failure)"); // but Save still parses
 
     store.Active = true;
-    store.Save(); // active and never restored: nothing happens
-    WriteBytes(kFile, Root(""));
-    store.Restore();
-    EXPECT_TRUE(store.Restored());
+    store.save(); // active and never restored: nothing happens
+    WriteBytes(kFile, root(""));
+    store.restore();
+    EXPECT_TRUE(store.restored());
     WriteBytes(kFile, "not xml");
-    EXPECT_EQ(Failure([&] { store.Restore(); }),
+    EXPECT_EQ(Failure([&] { store.restore(); }),
               "In 'file:lumidrop.cfg' (line 1 pos 1): syntax error");
-    EXPECT_TRUE(store.Restored()); // a failed Restore keeps the mark as it was
-    EXPECT_NE(Failure([&] { store.Save(); }), "(no failure)");
+    EXPECT_TRUE(store.restored()); // a failed Restore keeps the mark as it was
+    EXPECT_NE(Failure([&] { store.save(); }), "(no failure)");
 }
 
 TEST_F(Store, FolderInPlaceOfTheFile) {
     std::filesystem::create_directory(kFile);
-    store.Restore();
-    EXPECT_EQ(store.ReadString("Color", "#000000"), "#000000");
-    EXPECT_EQ(store.ReadInteger("WinPosX", 200), 200);
+    store.restore();
+    EXPECT_EQ(store.readString("Color", "#000000"), "#000000");
+    EXPECT_EQ(store.readInteger("WinPosX", 200), 200);
     const std::string create = "Unable to create file \"lumidrop.cfg\"";
-    EXPECT_EQ(Failure([&] { store.WriteString("Color", "#000000"); }), create);
-    EXPECT_EQ(Failure([&] { store.Rewrite(CloseDefaults()); }), create);
+    EXPECT_EQ(Failure([&] { store.writeString("Color", "#000000"); }), create);
+    EXPECT_EQ(Failure([&] { store.rewrite(CloseDefaults()); }), create);
     EXPECT_TRUE(std::filesystem::is_directory(kFile));
     EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
 }
 
 TEST_F(Store, ReadOnlyFileIsNeverReplaced) {
-    store.Rewrite(CloseDefaults());
+    store.rewrite(CloseDefaults());
     ASSERT_EQ(::chmod(kFile, 0444), 0); // no write bit: read-only for root as well
     const FileStamp before = AgeAndStamp(kFile);
     const std::string create = "Unable to create file \"lumidrop.cfg\"";
 
-    store.Restore();
-    EXPECT_EQ(store.ReadString("Color3", ""), "#FF6600");
-    store.Rewrite(CloseDefaults()); // nothing changes, so nothing has to be written
-    store.WriteString("Color", "#000000");
+    store.restore();
+    EXPECT_EQ(store.readString("Color3", ""), "#FF6600");
+    store.rewrite(CloseDefaults()); // nothing changes, so nothing has to be written
+    store.writeString("Color", "#000000");
 
     test::KeyValues changed = CloseDefaults();
     changed.back().second = "#FFFFFF";
-    EXPECT_EQ(Failure([&] { store.Rewrite(changed); }), create);
-    EXPECT_EQ(Failure([&] { store.WriteString("Color", "#FFFFFF"); }), create);
-    EXPECT_EQ(Failure([&] { store.WriteString("NewKey", ""); }), create);
+    EXPECT_EQ(Failure([&] { store.rewrite(changed); }), create);
+    EXPECT_EQ(Failure([&] { store.writeString("Color", "#FFFFFF"); }), create);
+    EXPECT_EQ(Failure([&] { store.writeString("NewKey", ""); }), create);
     EXPECT_EQ(Failure([&] {
-                  store.Rewrite({{"Color", "#000000"}, {"Color", "#000001"}});
+                  store.rewrite({{"Color", "#000000"}, {"Color", "#000001"}});
               }),
               create);
 
@@ -387,13 +387,13 @@ TEST_F(Store, ReadOnlyFileIsNeverReplaced) {
     ASSERT_EQ(::chmod(kFile, 0644), 0);
     WriteBytes(kFile, "<CONFIG>");
     ASSERT_EQ(::chmod(kFile, 0444), 0);
-    EXPECT_EQ(Failure([&] { store.Rewrite(CloseDefaults()); }),
+    EXPECT_EQ(Failure([&] { store.rewrite(CloseDefaults()); }),
               "In 'file:lumidrop.cfg' (line 1 pos 9): no element found");
 }
 
 TEST_F(Store, RewriteReplacesAMalformedFile) {
     WriteBytes(kFile, "<CONFIG><root");
-    store.Rewrite(CloseDefaults());
+    store.rewrite(CloseDefaults());
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
 }
 
@@ -401,9 +401,9 @@ TEST_F(Store, ExternalEntitiesAreNeverLoaded) {
     WriteBytes("secret.txt", "SECRET");
     WriteBytes(kFile, "<?xml version=\"1.0\"?><!DOCTYPE CONFIG [<!ENTITY s SYSTEM \"secret.txt\">]>"
                       "<CONFIG><root Color=\"#000000\">&s;</root></CONFIG>");
-    store.WriteString("Color", "#FFFFFF");
+    store.writeString("Color", "#FFFFFF");
     EXPECT_EQ(ReadBytes(kFile).find("SECRET"), std::string::npos) << ReadBytes(kFile);
-    EXPECT_EQ(store.ReadString("Color", ""), "#FFFFFF");
+    EXPECT_EQ(store.readString("Color", ""), "#FFFFFF");
 }
 
 TEST_F(Store, BillionLaughsFailsWithTheParseMessage) {
@@ -417,7 +417,7 @@ TEST_F(Store, BillionLaughsFailsWithTheParseMessage) {
         previous = std::string(1, name);
     }
     WriteBytes(kFile, doc + "]>\n<CONFIG><root Color=\"&j;\"/></CONFIG>");
-    const std::string message = Failure([&] { store.ReadString("Color", ""); });
+    const std::string message = Failure([&] { store.readString("Color", ""); });
     EXPECT_EQ(message.rfind("In 'file:lumidrop.cfg' (line 2 pos ", 0), 0u) << message;
     EXPECT_NE(message.find("): limit on input amplification factor"), std::string::npos) << message;
 }
@@ -429,11 +429,11 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
 #else
     // Permission bits only bind an unprivileged user, so the checks run as one.
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
-    store.Rewrite(CloseDefaults());
+    store.rewrite(CloseDefaults());
     ASSERT_EQ(::chmod(kFile, 0), 0);
     EXPECT_EQ(test::RunUnprivileged([] {
-                  TXMLPropStorage s;
-                  return Failure([&] { s.ReadString("Color", ""); });
+                  SettingsStore s;
+                  return Failure([&] { s.readString("Color", ""); });
               }),
               "Unable to open file \"lumidrop.cfg\"");
 
@@ -441,9 +441,9 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
     ASSERT_EQ(::chmod(kFile, 0666), 0);
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
     EXPECT_EQ(test::RunUnprivileged([] {
-                  TXMLPropStorage s;
-                  const std::string failure = Failure([&] { s.Rewrite({{"Color", "#FFFFFF"}}); });
-                  return failure + "|" + s.ReadString("Color", "");
+                  SettingsStore s;
+                  const std::string failure = Failure([&] { s.rewrite({{"Color", "#FFFFFF"}}); });
+                  return failure + "|" + s.readString("Color", "");
               }),
               "Unable to create file \"lumidrop.cfg\"|#000000");
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
@@ -468,16 +468,16 @@ protected:
 };
 
 TEST_F(LinkedStore, CloseReplacesTheTargetAndKeepsTheLink) {
-    WriteBytes("dotfiles/lumidrop.cfg", Root("Color=\"#123456\" Other=\"x\""));
+    WriteBytes("dotfiles/lumidrop.cfg", root("Color=\"#123456\" Other=\"x\""));
     ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0600), 0);
     // A chain of two links, the second one relative to its own folder.
     std::filesystem::create_symlink("lumidrop.cfg", "dotfiles/current.cfg");
     std::filesystem::create_symlink("dotfiles/current.cfg", kFile);
     const FileStamp before = AgeAndStamp("dotfiles/lumidrop.cfg");
 
-    store.Restore();
-    EXPECT_EQ(store.ReadString("Color", ""), "#123456");
-    store.Rewrite(CloseDefaults());
+    store.restore();
+    EXPECT_EQ(store.readString("Color", ""), "#123456");
+    store.rewrite(CloseDefaults());
 
     EXPECT_TRUE(IsLink());
     EXPECT_EQ(LinkText(), "dotfiles/current.cfg");
@@ -493,9 +493,9 @@ TEST_F(LinkedStore, CloseReplacesTheTargetAndKeepsTheLink) {
               std::vector<std::string>{"current.cfg"});
 
     // A single changing write goes through the link the same way.
-    store.WriteString("Color", "#ABCDEF");
+    store.writeString("Color", "#ABCDEF");
     EXPECT_TRUE(IsLink());
-    EXPECT_EQ(store.ReadString("Color", ""), "#ABCDEF");
+    EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
     EXPECT_NE(ReadBytes("dotfiles/lumidrop.cfg").find("Color=\"#ABCDEF\""), std::string::npos);
 }
 
@@ -505,10 +505,10 @@ TEST_F(LinkedStore, LinkThatLeadsNowhereFailsAndStays) {
         SCOPED_TRACE(target);
         std::filesystem::remove(kFile);
         std::filesystem::create_symlink(target, kFile);
-        store.Restore(); // nothing to read: every key has its default
-        EXPECT_EQ(store.ReadString("Color", "#000000"), "#000000");
-        EXPECT_EQ(Failure([&] { store.Rewrite(CloseDefaults()); }), create);
-        EXPECT_EQ(Failure([&] { store.WriteString("Color", "#FFFFFF"); }), create);
+        store.restore(); // nothing to read: every key has its default
+        EXPECT_EQ(store.readString("Color", "#000000"), "#000000");
+        EXPECT_EQ(Failure([&] { store.rewrite(CloseDefaults()); }), create);
+        EXPECT_EQ(Failure([&] { store.writeString("Color", "#FFFFFF"); }), create);
         EXPECT_TRUE(IsLink());
         EXPECT_EQ(LinkText(), target);
         EXPECT_TRUE(test::OtherEntries("dotfiles", "").empty());
@@ -524,8 +524,8 @@ TEST_F(LinkedStore, LinkToAReadOnlyFileOrIntoAnUnwritableFolderLosesNothing) {
     changed[2].second = "#FFFFFF";
 
     ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0444), 0);
-    store.Rewrite(CloseDefaults()); // nothing changes, nothing to write
-    EXPECT_EQ(Failure([&] { store.Rewrite(changed); }), create);
+    store.rewrite(CloseDefaults()); // nothing changes, nothing to write
+    EXPECT_EQ(Failure([&] { store.rewrite(changed); }), create);
     EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
 
     // Folder permissions only bind an unprivileged user, so that part runs as one.
@@ -533,8 +533,8 @@ TEST_F(LinkedStore, LinkToAReadOnlyFileOrIntoAnUnwritableFolderLosesNothing) {
     ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0666), 0);
     ASSERT_EQ(::chmod("dotfiles", 0555), 0);
     EXPECT_EQ(test::RunUnprivileged([&] {
-                  TXMLPropStorage s;
-                  return Failure([&] { s.Rewrite(changed); }) + "|" + s.ReadString("Color", "");
+                  SettingsStore s;
+                  return Failure([&] { s.rewrite(changed); }) + "|" + s.readString("Color", "");
               }),
               create + "|#000000");
     ASSERT_EQ(::chmod("dotfiles", 0755), 0);

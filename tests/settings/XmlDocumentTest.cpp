@@ -1,6 +1,6 @@
-#include "settings/XmlDocument.hpp"
+#include "XmlDocument.hpp"
 #include "TestFiles.hpp"
-#include "settings/ESettingsError.hpp"
+#include "SettingsError.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace {
 
 std::string ParseError(const std::string& bytes) {
     try {
-        XmlDocument::Parse(bytes, "file:x.cfg");
-    } catch (const ESettingsError& e) {
+        XmlDocument::parse(bytes, "file:x.cfg");
+    } catch (const SettingsError& e) {
         return e.what();
     }
     return "(parsed)";
@@ -32,10 +32,10 @@ XmlElement Element(std::string name, std::vector<std::pair<std::string, std::str
 
 TEST(XmlDocumentWrite, NestingIndentAndLineEnds) {
     XmlDocument doc("CONFIG");
-    doc.Root().children.push_back(
+    doc.root().children.push_back(
         Element("a", {{"k", "v"}}, {Element("b", {}), Element("c", {{"x", "1"}, {"y", "2"}})}));
-    doc.Root().children.push_back(Element("d", {}));
-    EXPECT_EQ(doc.ToText(), "<?xml version=\"1.0\"?>\r\n"
+    doc.root().children.push_back(Element("d", {}));
+    EXPECT_EQ(doc.toText(), "<?xml version=\"1.0\"?>\r\n"
                             "<CONFIG>\r\n"
                             "  <a k=\"v\">\r\n"
                             "    <b/>\r\n"
@@ -43,33 +43,33 @@ TEST(XmlDocumentWrite, NestingIndentAndLineEnds) {
                             "  </a>\r\n"
                             "  <d/>\r\n"
                             "</CONFIG>\r\n");
-    EXPECT_EQ(XmlDocument("CONFIG").ToText(), "<?xml version=\"1.0\"?>\r\n<CONFIG/>\r\n");
+    EXPECT_EQ(XmlDocument("CONFIG").toText(), "<?xml version=\"1.0\"?>\r\n<CONFIG/>\r\n");
 }
 
 TEST(XmlDocumentWrite, AttributesShortestNameFirstThenByCharacterCode) {
     XmlDocument doc("r");
     // "éé" is two characters in four bytes: it belongs before the three-letter names.
-    doc.Root().attributes = {{"abc", "1"}, {"b", "2"},  {"éé", "3"}, {"a", "4"},
+    doc.root().attributes = {{"abc", "1"}, {"b", "2"},  {"éé", "3"}, {"a", "4"},
                              {"B", "5"},   {"ab", "6"}, {"é", "7"}};
-    EXPECT_EQ(doc.ToText(), "<?xml version=\"1.0\"?>\r\n"
+    EXPECT_EQ(doc.toText(), "<?xml version=\"1.0\"?>\r\n"
                             "<r B=\"5\" a=\"4\" b=\"2\" é=\"7\" ab=\"6\" éé=\"3\" abc=\"1\"/>\r\n");
 }
 
 TEST(XmlDocumentWrite, AttributeEscapesAndReadBack) {
     const std::string value = "a&b<c>d\"e'f\tg\nh\ri ü€😀";
     XmlDocument doc("r");
-    doc.Root().attributes = {{"v", value}};
-    const std::string text = doc.ToText();
+    doc.root().attributes = {{"v", value}};
+    const std::string text = doc.toText();
     EXPECT_EQ(text, "<?xml version=\"1.0\"?>\r\n"
                     "<r v=\"a&amp;b&lt;c>d&quot;e'f&#x9;g&#xA;h&#xD;i ü€😀\"/>\r\n");
-    EXPECT_EQ(*XmlDocument::Parse(text, "file:x").Root().FindAttribute("v"), value);
+    EXPECT_EQ(*XmlDocument::parse(text, "file:x").root().findAttribute("v"), value);
 }
 
 TEST(XmlDocumentParse, BlankRunsDroppedTextKeptAndStableOnRewrite) {
     const std::string input = "<CONFIG>\n  <a>\n\t<b/>  </a>\r\n"
                               "<t>one &amp; <i>two</i> three ]]&gt;\r</t>\n</CONFIG>";
-    const XmlDocument doc = XmlDocument::Parse(input, "file:x");
-    const XmlElement& root = doc.Root();
+    const XmlDocument doc = XmlDocument::parse(input, "file:x");
+    const XmlElement& root = doc.root();
     ASSERT_EQ(root.children.size(), 2u);
     EXPECT_EQ(root.children[0].children.size(), 1u); // only <b/>, no blank text nodes
     const XmlElement& t = root.children[1];
@@ -79,8 +79,8 @@ TEST(XmlDocumentParse, BlankRunsDroppedTextKeptAndStableOnRewrite) {
     EXPECT_EQ(t.children[2].text, " three ]]>\n");
 
     // Text content must not gain indentation each time the file is rewritten.
-    const std::string once = doc.ToText();
-    EXPECT_EQ(XmlDocument::Parse(once, "file:x").ToText(), once);
+    const std::string once = doc.toText();
+    EXPECT_EQ(XmlDocument::parse(once, "file:x").toText(), once);
     EXPECT_NE(once.find("<t>one &amp; <i>two</i> three ]]&gt;\n</t>"), std::string::npos) << once;
 }
 
@@ -96,10 +96,10 @@ void PrintTo(const EncodingCase& c, std::ostream* os) {
 class XmlDocumentEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(XmlDocumentEncoding, ReadsAsUtf8) {
-    const XmlDocument doc = XmlDocument::Parse(GetParam().bytes, "file:x");
-    EXPECT_EQ(doc.Root().name, "CONFIG");
-    ASSERT_NE(doc.Root().FindAttribute("v"), nullptr);
-    EXPECT_EQ(*doc.Root().FindAttribute("v"), "Grün");
+    const XmlDocument doc = XmlDocument::parse(GetParam().bytes, "file:x");
+    EXPECT_EQ(doc.root().name, "CONFIG");
+    ASSERT_NE(doc.root().findAttribute("v"), nullptr);
+    EXPECT_EQ(*doc.root().findAttribute("v"), "Grün");
 }
 
 namespace {

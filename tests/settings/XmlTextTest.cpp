@@ -1,8 +1,8 @@
-#include "settings/XmlText.hpp"
+#include "XmlText.hpp"
 
 #include <gtest/gtest.h>
 
-using lumidrop::ToXmlText;
+using lumidrop::toXmlText;
 
 namespace {
 
@@ -32,5 +32,5 @@ TEST(XmlText, KeepsWhatXmlHoldsAndReplacesTheRest) {
         {"bytes that start nothing", "\xF5\xFE\xFF", R + R + R},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToXmlText(c.in), c.out) << c.name;
+        EXPECT_EQ(toXmlText(c.in), c.out) << c.name;
 }

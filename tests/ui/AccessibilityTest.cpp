@@ -1,12 +1,12 @@
 // What a screen reader reads from the window, through Qt's accessibility interfaces.
 #include "UrlCatcher.hpp"
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TLabel.hpp"
-#include "ui/TPanel.hpp"
-#include "ui/TShape.hpp"
-#include "ui/TSpinEdit.hpp"
-#include "ui/TTrackBar.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "LinkLabel.hpp"
+#include "ColourPanel.hpp"
+#include "Swatch.hpp"
+#include "ChannelSpinBox.hpp"
+#include "ChannelSlider.hpp"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -25,14 +25,14 @@ class AccessibilityTest : public QObject {
 
     QTemporaryDir dir_;
     QString previousDir_;
-    std::unique_ptr<TFrmMain> w_;
+    std::unique_ptr<MainWindow> w_;
 
     static QString Read(QWidget* widget, QAccessible::Text text) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         return iface ? iface->text(text) : QStringLiteral("<no interface>");
     }
 
-    static QAccessibleValueInterface* Value(QWidget* widget) {
+    static QAccessibleValueInterface* value(QWidget* widget) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         return iface ? iface->valueInterface() : nullptr;
     }
@@ -54,13 +54,13 @@ class AccessibilityTest : public QObject {
         for (QWidget* spin :
              {static_cast<QWidget*>(w_->SpinRed), static_cast<QWidget*>(w_->SpinGreen),
               static_cast<QWidget*>(w_->SpinBlue)}) {
-            QAccessibleValueInterface* value = Value(spin);
-            if (!value)
+            QAccessibleValueInterface* iface = value(spin);
+            if (!iface)
                 return QStringLiteral("<no value interface>");
             parts << QStringLiteral("%1 [%2..%3]")
-                         .arg(value->currentValue().toInt())
-                         .arg(value->minimumValue().toInt())
-                         .arg(value->maximumValue().toInt());
+                         .arg(iface->currentValue().toInt())
+                         .arg(iface->minimumValue().toInt())
+                         .arg(iface->maximumValue().toInt());
         }
         return parts.join(u' ');
     }
@@ -69,7 +69,7 @@ private slots:
     void initTestCase() {
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(dir_.path());
-        w_ = std::make_unique<TFrmMain>();
+        w_ = std::make_unique<MainWindow>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
     }
@@ -111,7 +111,7 @@ private slots:
 
     void swatchesAndPanelDescribeTheirColour() {
         QCOMPARE(Read(w_->Color4, QAccessible::Description), QStringLiteral("#FF0000"));
-        w_->Color4->SetBrushColor(0x563412);
+        w_->Color4->setBrushColor(0x563412);
         QCOMPARE(Read(w_->Color4, QAccessible::Description), QStringLiteral("#123456"));
         w_->TxtWeb->setText(QStringLiteral("#00FF80"));
         w_->TxtWeb->setFocus();
@@ -127,7 +127,7 @@ private slots:
         ApplyWebCode(QStringLiteral("#FF6600"));
         QCOMPARE(SpinReport(), QStringLiteral("255 [0..255] 102 [0..255] 0 [0..255]"));
         QCOMPARE(Read(w_->SpinGreen, QAccessible::Value), QStringLiteral("102"));
-        QCOMPARE(Value(w_->SpinRed)->minimumStepSize().toInt(), 1);
+        QCOMPARE(value(w_->SpinRed)->minimumStepSize().toInt(), 1);
         // The text is the edit field's, as a screen reader reads it while the user types.
         QAccessibleTextInterface* text =
             QAccessible::queryAccessibleInterface(w_->SpinGreen)->textInterface();
@@ -138,13 +138,13 @@ private slots:
     // A screen reader that sets a value changes the colour as typing the number would.
     void settingASpinValueIsTheUsersChange() {
         ApplyWebCode(QStringLiteral("#FF6600"));
-        Value(w_->SpinGreen)->setCurrentValue(300); // clamped like a typed 300
-        QCOMPARE(w_->SpinGreen->Value(), 255);
-        QCOMPARE(w_->TrackGreen->Position(), 255);
+        value(w_->SpinGreen)->setCurrentValue(300); // clamped like a typed 300
+        QCOMPARE(w_->SpinGreen->value(), 255);
+        QCOMPARE(w_->TrackGreen->position(), 255);
         QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#FFFF00"));
-        Value(w_->SpinRed)->setCurrentValue(16);
+        value(w_->SpinRed)->setCurrentValue(16);
         QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#10FF00"));
-        QCOMPARE(w_->PanelColor->Color(), TColor(0x00FF10));
+        QCOMPARE(w_->PanelColor->color(), Colour(0x00FF10));
         QCOMPARE(Read(w_->SpinRed, QAccessible::Value), QStringLiteral("16"));
     }
 
@@ -159,29 +159,29 @@ private slots:
             QVERIFY2(!actions->localizedActionDescription(name).isEmpty(), qPrintable(name));
 
         actions->doAction(QStringLiteral("Select"));
-        for (TShape* swatch : w_->Swatches())
-            QCOMPARE(swatch->PenStyle(),
-                     swatch == w_->Color6 ? TPenStyle::psDot : TPenStyle::psClear);
+        for (Swatch* swatch : w_->Swatches())
+            QCOMPARE(swatch->penStyle(),
+                     swatch == w_->Color6 ? PenStyle::psDot : PenStyle::psClear);
 
         // Color6 holds #0000FF: it becomes the current colour everywhere.
         actions->doAction(QStringLiteral("Use colour"));
-        QCOMPARE(w_->PanelColor->Color(), TColor(0xFF0000));
+        QCOMPARE(w_->PanelColor->color(), Colour(0xFF0000));
         QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#0000FF"));
         QCOMPARE(w_->TxtDec->text(), QStringLiteral("255"));
         QCOMPARE(SpinReport(), QStringLiteral("0 [0..255] 0 [0..255] 255 [0..255]"));
-        QCOMPARE(w_->TrackBlue->Position(), 255);
+        QCOMPARE(w_->TrackBlue->position(), 255);
 
         // Stored in Color1: its colour, and its hint from the colour itself rather than from
         // unapplied typing in the web code field.
         w_->TxtWeb->setText(QStringLiteral("#12"));
         Actions(w_->Color1)->doAction(QStringLiteral("Store colour"));
-        QCOMPARE(w_->Color1->BrushColor(), TColor(0xFF0000));
-        QCOMPARE(w_->Color1->Hint(), QStringLiteral("#0000FF"));
+        QCOMPARE(w_->Color1->brushColor(), Colour(0xFF0000));
+        QCOMPARE(w_->Color1->hint(), QStringLiteral("#0000FF"));
         QCOMPARE(Read(w_->Color1, QAccessible::Description), QStringLiteral("#0000FF"));
-        QCOMPARE(w_->Color6->PenStyle(), TPenStyle::psDot); // storing selects nothing
+        QCOMPARE(w_->Color6->penStyle(), PenStyle::psDot); // storing selects nothing
 
         Actions(w_->Color1)->doAction(QStringLiteral("No such action"));
-        QCOMPARE(w_->Color1->Hint(), QStringLiteral("#0000FF"));
+        QCOMPARE(w_->Color1->hint(), QStringLiteral("#0000FF"));
     }
 
     // Behind a modal window a screen reader can no more change the window than the mouse can.
@@ -189,18 +189,18 @@ private slots:
         ApplyWebCode(QStringLiteral("#FF6600"));
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumidrop"), QStringLiteral("x"),
                         QMessageBox::Ok);
-        const QString before = w_->TxtWeb->text() + u' ' + w_->Color1->Hint();
+        const QString before = w_->TxtWeb->text() + u' ' + w_->Color1->hint();
         QString during;
         QTimer::singleShot(0, this, [&] {
             Actions(w_->Color6)->doAction(QStringLiteral("Use colour"));
             Actions(w_->Color1)->doAction(QStringLiteral("Store colour"));
-            Value(w_->SpinRed)->setCurrentValue(1);
-            during = w_->TxtWeb->text() + u' ' + w_->Color1->Hint();
+            value(w_->SpinRed)->setCurrentValue(1);
+            during = w_->TxtWeb->text() + u' ' + w_->Color1->hint();
             box.accept();
         });
         box.exec();
         QCOMPARE(during, before);
-        Value(w_->SpinRed)->setCurrentValue(1);
+        value(w_->SpinRed)->setCurrentValue(1);
         QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#016600"));
     }
 

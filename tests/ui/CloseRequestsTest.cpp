@@ -1,10 +1,10 @@
 // Requests to end from outside the window: a signal or a request closes the real window as its
 // close button does, after ending the modal windows that may end without the user.
-#include "ui/CloseRequests.hpp"
-#include "ui/FailureReport.hpp"
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TPanel.hpp"
+#include "CloseRequests.hpp"
+#include "FailureReport.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "ColourPanel.hpp"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -25,7 +25,7 @@ class CloseRequestsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString previousDir_;
-    std::unique_ptr<TFrmMain> w_;
+    std::unique_ptr<MainWindow> w_;
 
     static QByteArray ReadFile() {
         QFile file(QStringLiteral("lumidrop.cfg"));
@@ -41,14 +41,14 @@ class CloseRequestsTest : public QObject {
 private slots:
     void initTestCase() {
         previousDir_ = QDir::currentPath();
-        FailureReport::SetInitialised(true);
-        FailureReport::SetExit([](int code) { QFAIL(qPrintable(QString("exit %1").arg(code))); });
+        FailureReport::setInitialised(true);
+        FailureReport::setExit([](int code) { QFAIL(qPrintable(QString("exit %1").arg(code))); });
         QApplication::setQuitOnLastWindowClosed(false);
     }
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(dir_->path());
-        w_ = std::make_unique<TFrmMain>();
+        w_ = std::make_unique<MainWindow>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         ApplyWebCode("#00AA55");
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(::raise(signal) == 0); // the process goes on: the handler only notes it
         QTRY_VERIFY(!w_->isVisible());
         QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
-        QVERIFY(!requests.Pending());
+        QVERIFY(!requests.pending());
     }
 
     // Several signals before the loop runs make one close.
@@ -107,11 +107,11 @@ private slots:
                 qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr;
             if (auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget()))
                 chooser->setCurrentColor(Qt::red);
-            requests.Request();
+            requests.request();
         });
         w_->BtnChooseColor->click(); // returns once the chooser is gone
         QVERIFY(chooserWasOpen);
-        QCOMPARE(w_->PanelColor->Color(), TColor(0x55AA00));
+        QCOMPARE(w_->PanelColor->color(), Colour(0x55AA00));
         QTRY_VERIFY(!w_->isVisible());
         QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
     }
@@ -122,9 +122,9 @@ private slots:
         bool stayedOpen = false;
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumidrop"), QStringLiteral("x"),
                         QMessageBox::Ok | QMessageBox::Cancel);
-        QTimer::singleShot(0, this, [&] { requests.Request(); });
+        QTimer::singleShot(0, this, [&] { requests.request(); });
         QTimer::singleShot(300, this, [&] {
-            stayedOpen = box.isVisible() && w_->isVisible() && requests.Pending();
+            stayedOpen = box.isVisible() && w_->isVisible() && requests.pending();
             box.button(QMessageBox::Ok)->click();
         });
         box.exec();

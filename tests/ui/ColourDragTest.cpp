@@ -1,4 +1,4 @@
-#include "ui/ColourDrag.hpp"
+#include "ColourDrag.hpp"
 
 #include <QApplication>
 #include <QColor>
@@ -20,19 +20,19 @@ private slots:
 };
 
 void ColourDragTest::carriesTheWebCodeAndTheColour_data() {
-    QTest::addColumn<TColor>("colour");
+    QTest::addColumn<Colour>("colour");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("color");
     QTest::newRow("channels in order")
-        << RGBToColor(0x12, 0xAB, 0x0F) << "#12AB0F" << QColor(0x12, 0xAB, 0x0F);
-    QTest::newRow("black") << RGBToColor(0, 0, 0) << "#000000" << QColor(0, 0, 0);
-    QTest::newRow("white") << RGBToColor(255, 255, 255) << "#FFFFFF" << QColor(255, 255, 255);
-    QTest::newRow("high byte ignored") << TColor{0xFF0000FF} << "#FF0000" << QColor(255, 0, 0);
+        << rgbToColour(0x12, 0xAB, 0x0F) << "#12AB0F" << QColor(0x12, 0xAB, 0x0F);
+    QTest::newRow("black") << rgbToColour(0, 0, 0) << "#000000" << QColor(0, 0, 0);
+    QTest::newRow("white") << rgbToColour(255, 255, 255) << "#FFFFFF" << QColor(255, 255, 255);
+    QTest::newRow("high byte ignored") << Colour{0xFF0000FF} << "#FF0000" << QColor(255, 0, 0);
 }
 
 void ColourDragTest::carriesTheWebCodeAndTheColour() {
-    QFETCH(TColor, colour);
-    const std::unique_ptr<QMimeData> data(ColourMimeData(colour));
+    QFETCH(Colour, colour);
+    const std::unique_ptr<QMimeData> data(colourMimeData(colour));
     QVERIFY(data->hasFormat(QStringLiteral("application/x-color")));
     QVERIFY(data->hasFormat(QStringLiteral("text/plain")));
     QTEST(data->text(), "text");
@@ -44,7 +44,7 @@ void ColourDragTest::dropsIntoAnotherProgramsTextFieldAsTheWebCode() {
     QLineEdit field;
     field.show();
     QVERIFY(QTest::qWaitForWindowExposed(&field));
-    const std::unique_ptr<QMimeData> data(ColourMimeData(RGBToColor(0x12, 0xAB, 0x0F)));
+    const std::unique_ptr<QMimeData> data(colourMimeData(rgbToColour(0x12, 0xAB, 0x0F)));
     const QPoint at = field.rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&field, &enter);

@@ -1,16 +1,16 @@
 // One screen's part of the portal's picture of the whole desktop, and the pixel a pointer on
 // that screen then names.
-#include "ui/DesktopCrop.hpp"
-#include "ui/PickGeometry.hpp"
+#include "DesktopCrop.hpp"
+#include "PickGeometry.hpp"
 
 #include <QtTest>
 
 #include <cmath>
 #include <vector>
 
-using lumidrop::CropToScreen;
+using lumidrop::cropToScreen;
 using lumidrop::ScreenCrop;
-using lumidrop::SnapshotPixel;
+using lumidrop::snapshotPixel;
 
 namespace {
 
@@ -72,7 +72,7 @@ void DesktopCropTest::cropAndPixels() {
     const QSize picture = Scaled(desktop.size(), scale);
 
     // Qt reports the output's scale rounded up as the screen's ratio.
-    const ScreenCrop crop = CropToScreen(picture, desktop, primary, std::ceil(scale));
+    const ScreenCrop crop = cropToScreen(picture, desktop, primary, std::ceil(scale));
 
     QCOMPARE(crop.ratio, scale);
     const QPoint offset = primary.topLeft() - desktop.topLeft();
@@ -83,9 +83,9 @@ void DesktopCropTest::cropAndPixels() {
                                {639.9, 359.9}, {640, 360}, {1279.99, 719.99}};
     for (const QPointF local : samples) {
         const QPoint viaCrop =
-            crop.pixels.topLeft() + SnapshotPixel(local, QPointF(0, 0), crop.ratio);
+            crop.pixels.topLeft() + snapshotPixel(local, QPointF(0, 0), crop.ratio);
         const QPoint inPicture =
-            SnapshotPixel(QPointF(primary.topLeft()) + local, desktop.topLeft(), scale);
+            snapshotPixel(QPointF(primary.topLeft()) + local, desktop.topLeft(), scale);
         QCOMPARE(viaCrop, inPicture);
         QVERIFY(crop.pixels.contains(viaCrop));
     }
@@ -105,8 +105,8 @@ void DesktopCropTest::neighboursShareNoPixel() {
     const QRect right(1365, 0, 1365, 767);
     const QRect desktop = left | right;
     const QSize picture = Scaled(desktop.size(), scale);
-    const QRect a = CropToScreen(picture, desktop, left, 2).pixels;
-    const QRect b = CropToScreen(picture, desktop, right, 2).pixels;
+    const QRect a = cropToScreen(picture, desktop, left, 2).pixels;
+    const QRect b = cropToScreen(picture, desktop, right, 2).pixels;
     QCOMPARE(a.left(), 0);
     QCOMPARE(a.right() + 1, b.left());
     QCOMPARE(b.right(), picture.width() - 1);
@@ -139,7 +139,7 @@ void DesktopCropTest::layoutInDevicePixels() {
         screens.push_back(other);
     const QRect desktop = Bounds(screens);
 
-    const ScreenCrop crop = CropToScreen(desktop.size(), desktop, primary, screenRatio);
+    const ScreenCrop crop = cropToScreen(desktop.size(), desktop, primary, screenRatio);
 
     QCOMPARE(crop.ratio, screenRatio);
     QCOMPARE(crop.pixels, primary.translated(-desktop.topLeft()));
@@ -149,12 +149,12 @@ void DesktopCropTest::layoutInDevicePixels() {
     const QPointF samples[] = {{0, 0}, {0.5, 0.5}, {window.width() - 0.01, window.height() - 0.01}};
     for (const QPointF local : samples) {
         const QPoint pixel =
-            crop.pixels.topLeft() + SnapshotPixel(local, QPointF(0, 0), crop.ratio);
+            crop.pixels.topLeft() + snapshotPixel(local, QPointF(0, 0), crop.ratio);
         QVERIFY2(crop.pixels.contains(pixel),
                  qPrintable(QStringLiteral("%1,%2").arg(pixel.x()).arg(pixel.y())));
     }
     QCOMPARE(crop.pixels.topLeft() +
-                 SnapshotPixel(QPointF(window.width() - 0.01, window.height() - 0.01),
+                 snapshotPixel(QPointF(window.width() - 0.01, window.height() - 0.01),
                                QPointF(0, 0), crop.ratio),
              crop.pixels.bottomRight());
 }

@@ -1,12 +1,12 @@
 // The current-colour editor driven through its real controls.
-#include "colour/ColourCodes.hpp"
-#include "colour/TextPrimitives.hpp"
-#include "ui/QtText.hpp"
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TPanel.hpp"
-#include "ui/TSpinEdit.hpp"
-#include "ui/TTrackBar.hpp"
+#include "ColourCodes.hpp"
+#include "TextPrimitives.hpp"
+#include "QtText.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "ColourPanel.hpp"
+#include "ChannelSpinBox.hpp"
+#include "ChannelSlider.hpp"
 
 #include <QDir>
 #include <QLineEdit>
@@ -26,9 +26,9 @@ class EditorTest : public QObject {
 
     QTemporaryDir workDir_;
     QString previousDir_;
-    std::unique_ptr<TFrmMain> w_;
+    std::unique_ptr<MainWindow> w_;
 
-    TColor Panel() const { return w_->PanelColor->Color(); }
+    Colour Panel() const { return w_->PanelColor->color(); }
 
     // Replaces a field's text as a person would, then releases the given key.
     void Enter(QLineEdit* field, const QString& text, Qt::Key key = Qt::Key_Return,
@@ -40,7 +40,7 @@ class EditorTest : public QObject {
         QTest::keyClick(field, key, modifiers);
     }
 
-    void TypeIntoSpin(TSpinEdit* spin, const QString& text) {
+    void TypeIntoSpin(ChannelSpinBox* spin, const QString& text) {
         QLineEdit* edit = spin->findChild<QLineEdit*>();
         spin->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -48,10 +48,10 @@ class EditorTest : public QObject {
         QTest::keyClicks(edit, text);
     }
 
-    static QString SpinText(TSpinEdit* spin) { return spin->findChild<QLineEdit*>()->text(); }
+    static QString SpinText(ChannelSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); }
 
     // A thumb drag as QSlider's own mouse handling performs it.
-    static void Drag(TTrackBar* slider, std::initializer_list<int> positions) {
+    static void Drag(ChannelSlider* slider, std::initializer_list<int> positions) {
         slider->setSliderDown(true);
         for (int p : positions)
             slider->setSliderPosition(p);
@@ -59,16 +59,16 @@ class EditorTest : public QObject {
     }
 
     void ExpectShows(int r, int g, int b) {
-        const TColor c = RGBToColor(r, g, b);
-        QCOMPARE(w_->SpinRed->Value(), r);
-        QCOMPARE(w_->SpinGreen->Value(), g);
-        QCOMPARE(w_->SpinBlue->Value(), b);
-        QCOMPARE(w_->TrackRed->Position(), r);
-        QCOMPARE(w_->TrackGreen->Position(), g);
-        QCOMPARE(w_->TrackBlue->Position(), b);
+        const Colour c = rgbToColour(r, g, b);
+        QCOMPARE(w_->SpinRed->value(), r);
+        QCOMPARE(w_->SpinGreen->value(), g);
+        QCOMPARE(w_->SpinBlue->value(), b);
+        QCOMPARE(w_->TrackRed->position(), r);
+        QCOMPARE(w_->TrackGreen->position(), g);
+        QCOMPARE(w_->TrackBlue->position(), b);
         QCOMPARE(Panel(), c);
-        QCOMPARE(w_->TxtWeb->text(), FromUtf8(TColorToWeb(c)));
-        QCOMPARE(w_->TxtDec->text(), FromUtf8(TColorToDec(c)));
+        QCOMPARE(w_->TxtWeb->text(), fromUtf8(colourToWebCode(c)));
+        QCOMPARE(w_->TxtDec->text(), fromUtf8(colourToDecimal(c)));
     }
 
 private slots:
@@ -80,7 +80,7 @@ private slots:
     void cleanupTestCase() { QDir::setCurrent(previousDir_); }
 
     void init() {
-        w_ = std::make_unique<TFrmMain>();
+        w_ = std::make_unique<MainWindow>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         w_->activateWindow();
@@ -104,7 +104,7 @@ private slots:
     }
 
     void realMouseDragMovesEverything() {
-        TTrackBar* s = w_->TrackGreen;
+        ChannelSlider* s = w_->TrackGreen;
         QStyleOptionSlider opt;
         opt.initFrom(s);
         opt.orientation = Qt::Horizontal;
@@ -117,8 +117,8 @@ private slots:
         for (int x = handle.center().x(); x < s->width() - 5; x += 7)
             QTest::mouseMove(s, QPoint(x, handle.center().y()));
         QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(s->width() - 5, handle.center().y()));
-        QVERIFY(s->Position() > 128);
-        ExpectShows(0, s->Position(), 0);
+        QVERIFY(s->position() > 128);
+        ExpectShows(0, s->position(), 0);
     }
 
     void typingIntoSpinMovesSliderAndCodes() {
@@ -128,18 +128,18 @@ private slots:
 
     void spinClampsTypedNumbersAndShowsThemUntilFocusLeaves() {
         TypeIntoSpin(w_->SpinRed, QStringLiteral("300"));
-        QCOMPARE(w_->SpinRed->Value(), 255);
+        QCOMPARE(w_->SpinRed->value(), 255);
         QCOMPARE(SpinText(w_->SpinRed), QStringLiteral("300"));
-        QCOMPARE(w_->TrackRed->Position(), 255);
+        QCOMPARE(w_->TrackRed->position(), 255);
         w_->TxtDec->setFocus();
         QTRY_COMPARE(SpinText(w_->SpinRed), QStringLiteral("255"));
         ExpectShows(255, 0, 0);
 
         // No number, no change; refused characters never arrive.
         TypeIntoSpin(w_->SpinRed, QString());
-        QCOMPARE(w_->SpinRed->Value(), 255);
+        QCOMPARE(w_->SpinRed->value(), 255);
         TypeIntoSpin(w_->SpinRed, QStringLiteral("-"));
-        QCOMPARE(w_->SpinRed->Value(), 255);
+        QCOMPARE(w_->SpinRed->value(), 255);
         TypeIntoSpin(w_->SpinRed, QStringLiteral("1x2"));
         QCOMPARE(SpinText(w_->SpinRed), QStringLiteral("12"));
         ExpectShows(12, 0, 0);
@@ -170,8 +170,8 @@ private slots:
 
     // The arrows grey out at the ends of the range.
     void spinArrowsEnabledInsideTheRange() {
-        struct Probe : TSpinEdit {
-            using TSpinEdit::stepEnabled;
+        struct Probe : ChannelSpinBox {
+            using ChannelSpinBox::stepEnabled;
         };
         const auto enabled = [this] { return (w_->SpinGreen->*(&Probe::stepEnabled))(); };
         QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled);
@@ -196,26 +196,26 @@ private slots:
 
     void writesFromCodeRaiseOnlyWhatTheyShould() {
         int spinChanges = 0, sliderChanges = 0;
-        connect(w_->SpinRed, &TSpinEdit::OnChange, [&] { ++spinChanges; });
-        connect(w_->TrackRed, &TTrackBar::OnChange, [&] { ++sliderChanges; });
-        w_->SpinRed->SetValue(40);
-        w_->SpinRed->SetValue(40);
+        connect(w_->SpinRed, &ChannelSpinBox::OnChange, [&] { ++spinChanges; });
+        connect(w_->TrackRed, &ChannelSlider::OnChange, [&] { ++sliderChanges; });
+        w_->SpinRed->setValue(40);
+        w_->SpinRed->setValue(40);
         QCOMPARE(spinChanges, 0);
-        w_->TrackRed->SetPosition(0); // already there
+        w_->TrackRed->setPosition(0); // already there
         QCOMPARE(sliderChanges, 0);
-        w_->TrackRed->SetPosition(90);
+        w_->TrackRed->setPosition(90);
         QCOMPARE(sliderChanges, 1);
-        w_->TrackRed->SetPosition(999);
-        QCOMPARE(w_->TrackRed->Position(), 255);
+        w_->TrackRed->setPosition(999);
+        QCOMPARE(w_->TrackRed->position(), 255);
         QCOMPARE(sliderChanges, 2);
-        w_->SpinRed->SetValue(-3);
-        QCOMPARE(w_->SpinRed->Value(), 0);
+        w_->SpinRed->setValue(-3);
+        QCOMPARE(w_->SpinRed->value(), 0);
     }
 
     void endOfDragRepeatsWithoutChanging() {
         Drag(w_->TrackBlue, {30});
         int notifications = 0;
-        connect(w_->TrackBlue, &TTrackBar::OnChange, [&] { ++notifications; });
+        connect(w_->TrackBlue, &ChannelSlider::OnChange, [&] { ++notifications; });
         Drag(w_->TrackBlue, {30});
         QCOMPARE(notifications, 1);
         ExpectShows(0, 0, 30);
@@ -231,7 +231,7 @@ private slots:
         Enter(w_->TxtDec, QStringLiteral("000255"));
         QCOMPARE(w_->TxtDec->text(), QStringLiteral("000255"));
         QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#0000FF"));
-        QCOMPARE(Panel(), RGBToColor(0, 0, 255));
+        QCOMPARE(Panel(), rgbToColour(0, 0, 255));
     }
 
     void decimalEntryRules_data() {
@@ -254,14 +254,14 @@ private slots:
         QFETCH(bool, applies);
         Enter(w_->TxtDec, text, Qt::Key(key));
         if (applies) {
-            QCOMPARE(Panel(), DecToTColor(ToUtf8(text)));
+            QCOMPARE(Panel(), decimalToColour(toUtf8(text)));
             QCOMPARE(w_->LastDecText, text);
-            QCOMPARE(w_->TxtWeb->text(), FromUtf8(TColorToWeb(Panel())));
+            QCOMPARE(w_->TxtWeb->text(), fromUtf8(colourToWebCode(Panel())));
         } else {
-            QCOMPARE(Panel(), TColor{0});
+            QCOMPARE(Panel(), Colour{0});
             QVERIFY(w_->LastDecText.isEmpty());
             QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#000000"));
-            QCOMPARE(w_->TrackRed->Position(), 0);
+            QCOMPARE(w_->TrackRed->position(), 0);
         }
     }
 
@@ -278,7 +278,7 @@ private slots:
         Drag(w_->TrackRed, {9});
         ExpectShows(9, 0, 255);
         Enter(w_->TxtDec, QStringLiteral("255"));
-        QCOMPARE(Panel(), RGBToColor(9, 0, 255)); // equals LastDecText: nothing
+        QCOMPARE(Panel(), rgbToColour(9, 0, 255)); // equals LastDecText: nothing
         Enter(w_->TxtDec, QStringLiteral("0255"));
         ExpectShows(0, 0, 255);
     }
@@ -301,8 +301,8 @@ private slots:
             ExpectShows(255, 0, 0);
             QCOMPARE(w_->TxtDec->text(), QStringLiteral("16711680"));
         } else {
-            QCOMPARE(Panel(), TColor{0});
-            QCOMPARE(w_->TrackRed->Position(), 0);
+            QCOMPARE(Panel(), Colour{0});
+            QCOMPARE(w_->TrackRed->position(), 0);
             QCOMPARE(w_->TxtDec->text(), QStringLiteral("0"));
         }
     }
@@ -332,8 +332,8 @@ private slots:
         QRandomGenerator random(used);
         qInfo("seed %u", used);
 
-        TTrackBar* sliders[] = {w_->TrackRed, w_->TrackGreen, w_->TrackBlue};
-        TSpinEdit* spins[] = {w_->SpinRed, w_->SpinGreen, w_->SpinBlue};
+        ChannelSlider* sliders[] = {w_->TrackRed, w_->TrackGreen, w_->TrackBlue};
+        ChannelSpinBox* spins[] = {w_->SpinRed, w_->SpinGreen, w_->SpinBlue};
         const Qt::Key sliderKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
                                       Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
         const QString spinTexts[] = {"0", "7", "128", "255", "256", "300", "", "-", "-4", "+9",
@@ -349,7 +349,7 @@ private slots:
             const int channel = random.bounded(3);
             // Which code fields must now show exactly the code of the panel's colour.
             bool strictWeb = false, strictDec = false;
-            const TColor before = Panel();
+            const Colour before = Panel();
             const QString lastDecBefore = w_->LastDecText;
             switch (action) {
             case 0:
@@ -373,11 +373,11 @@ private slots:
                 Enter(w_->TxtDec, text, enter ? Qt::Key_Return : Qt::Key_Space);
                 typedDec = w_->TxtDec->text();
                 const QString entered = text.left(8); // the field takes at most 8 characters
-                const std::string digits = ToUtf8(entered);
-                if (enter && IsInteger(digits) && StrToInt(digits) < 16777216 &&
+                const std::string digits = toUtf8(entered);
+                if (enter && isInteger(digits) && strToInt(digits) < 16777216 &&
                     entered != lastDecBefore) {
                     strictWeb = true;
-                    QCOMPARE(Panel(), DecToTColor(digits));
+                    QCOMPARE(Panel(), decimalToColour(digits));
                     QCOMPARE(w_->LastDecText, entered);
                 } else {
                     QCOMPARE(Panel(), before);
@@ -390,9 +390,9 @@ private slots:
                 const bool enter = random.bounded(5) != 0;
                 Enter(w_->TxtWeb, text, enter ? Qt::Key_Return : Qt::Key_Home);
                 typedWeb = w_->TxtWeb->text();
-                if (enter && IsHex(ToUtf8(text))) {
+                if (enter && isHex(toUtf8(text))) {
                     strictWeb = strictDec = true;
-                    QCOMPARE(Panel(), ConvCol(ToUtf8(text)));
+                    QCOMPARE(Panel(), webCodeToColour(toUtf8(text)));
                 } else {
                     QCOMPARE(Panel(), before);
                 }
@@ -407,11 +407,11 @@ private slots:
 
             const QString where = QStringLiteral("step %1 action %2").arg(step).arg(action);
             for (int c = 0; c < 3; ++c)
-                QVERIFY2(sliders[c]->Position() == spins[c]->Value(), qPrintable(where));
+                QVERIFY2(sliders[c]->position() == spins[c]->value(), qPrintable(where));
             QCOMPARE(Panel(),
-                     MyRGBToColor(spins[0]->Value(), spins[1]->Value(), spins[2]->Value()));
-            const QString web = FromUtf8(TColorToWeb(Panel()));
-            const QString dec = FromUtf8(TColorToDec(Panel()));
+                     rgbToColour(spins[0]->value(), spins[1]->value(), spins[2]->value()));
+            const QString web = fromUtf8(colourToWebCode(Panel()));
+            const QString dec = fromUtf8(colourToDecimal(Panel()));
             const QString shownWeb = w_->TxtWeb->text();
             const QString shownDec = w_->TxtDec->text();
             if (strictWeb) {
@@ -425,7 +425,7 @@ private slots:
                 typedDec.clear();
             } else if (action == 4 && strictWeb) {
                 // Applied digits stay when no slider moved; they denote the same number.
-                QVERIFY2(shownDec == dec || StrToInt(ToUtf8(shownDec)) == StrToInt(ToUtf8(dec)),
+                QVERIFY2(shownDec == dec || strToInt(toUtf8(shownDec)) == strToInt(toUtf8(dec)),
                          qPrintable(where + " dec " + shownDec));
             } else {
                 QVERIFY2(shownDec == dec || shownDec == typedDec, qPrintable(where + " dec " + shownDec));

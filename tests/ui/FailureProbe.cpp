@@ -1,7 +1,7 @@
 // A real application with a handler that fails, answering its own error box, so the tests can
 // see how the process ends. Argument: "ok", "cancel" or "second".
-#include "ui/FailureReport.hpp"
-#include "ui/LumidropApplication.hpp"
+#include "FailureReport.hpp"
+#include "LumidropApplication.hpp"
 
 #include <QMessageBox>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // The one error box: its text, its choices and how the program ends after each.
-#include "ui/EAbort.hpp"
-#include "ui/FailureReport.hpp"
-#include "ui/FailureText.hpp"
+#include "AbortError.hpp"
+#include "FailureReport.hpp"
+#include "FailureText.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -48,8 +48,8 @@ class FailureReportTest : public QObject {
 private slots:
     void initTestCase() {
         QApplication::setApplicationDisplayName(QStringLiteral("Lumidrop"));
-        FailureReport::SetInitialised(true);
-        FailureReport::SetExit([this](int code) { exits_.append(code); });
+        FailureReport::setInitialised(true);
+        FailureReport::setExit([this](int code) { exits_.append(code); });
     }
     void init() { exits_.clear(); }
 
@@ -73,35 +73,35 @@ private slots:
     void composedText() {
         QFETCH(QByteArray, message);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(ComposeFailureText(message.toStdString())), text);
+        QCOMPARE(QString::fromStdString(composeFailureText(message.toStdString())), text);
     }
 
     void utf8Validation() {
-        QVERIFY(IsValidUtf8("plain"));
-        QVERIFY(IsValidUtf8("\xE2\x82\xAC"));
-        QVERIFY(!IsValidUtf8("\xC0\xAF"));         // overlong
-        QVERIFY(!IsValidUtf8("\xED\xA0\x80"));     // surrogate
-        QVERIFY(!IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
-        QVERIFY(!IsValidUtf8("\xE2\x82"));         // cut short
+        QVERIFY(isValidUtf8("plain"));
+        QVERIFY(isValidUtf8("\xE2\x82\xAC"));
+        QVERIFY(!isValidUtf8("\xC0\xAF"));         // overlong
+        QVERIFY(!isValidUtf8("\xED\xA0\x80"));     // surrogate
+        QVERIFY(!isValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
+        QVERIFY(!isValidUtf8("\xE2\x82"));         // cut short
         // First and last code point of each length, and the bytes just outside them.
-        QVERIFY(IsValidUtf8("\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"));
-        QVERIFY(IsValidUtf8("\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"));
-        QVERIFY(IsValidUtf8("\xED\x9F\xBF\xEE\x80\x80")); // either side of the surrogates
-        QVERIFY(!IsValidUtf8("\xC1\xBF"));                // overlong two bytes
-        QVERIFY(!IsValidUtf8("\xE0\x9F\xBF"));            // overlong three bytes
-        QVERIFY(!IsValidUtf8("\xF0\x8F\xBF\xBF"));        // overlong four bytes
-        QVERIFY(!IsValidUtf8("\xED\xBF\xBF"));            // last surrogate
-        QVERIFY(!IsValidUtf8("\xF5\x80\x80\x80"));        // lead byte past U+10FFFF
-        QVERIFY(!IsValidUtf8("a\x80z"));                  // stray continuation byte
-        QVERIFY(!IsValidUtf8("\xE2\x82\xAC\xBF"));        // one continuation too many
-        QVERIFY(!IsValidUtf8("\xC3\xC3")); // a lead byte where a continuation belongs
-        QVERIFY(!IsValidUtf8(std::string_view("\xE2\x82\xAC", 2))); // the view ends mid-sequence
+        QVERIFY(isValidUtf8("\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"));
+        QVERIFY(isValidUtf8("\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"));
+        QVERIFY(isValidUtf8("\xED\x9F\xBF\xEE\x80\x80")); // either side of the surrogates
+        QVERIFY(!isValidUtf8("\xC1\xBF"));                // overlong two bytes
+        QVERIFY(!isValidUtf8("\xE0\x9F\xBF"));            // overlong three bytes
+        QVERIFY(!isValidUtf8("\xF0\x8F\xBF\xBF"));        // overlong four bytes
+        QVERIFY(!isValidUtf8("\xED\xBF\xBF"));            // last surrogate
+        QVERIFY(!isValidUtf8("\xF5\x80\x80\x80"));        // lead byte past U+10FFFF
+        QVERIFY(!isValidUtf8("a\x80z"));                  // stray continuation byte
+        QVERIFY(!isValidUtf8("\xE2\x82\xAC\xBF"));        // one continuation too many
+        QVERIFY(!isValidUtf8("\xC3\xC3")); // a lead byte where a continuation belongs
+        QVERIFY(!isValidUtf8(std::string_view("\xE2\x82\xAC", 2))); // the view ends mid-sequence
     }
 
     void boxShowsCaptionIconTextAndChoices() {
         Seen seen;
         AnswerNextBox(seen, QMessageBox::Ok);
-        FailureReport::Report(std::make_exception_ptr(std::runtime_error("Disk on fire")));
+        FailureReport::report(std::make_exception_ptr(std::runtime_error("Disk on fire")));
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Lumidrop"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -114,7 +114,7 @@ private slots:
     void silentAbortShowsNothing() {
         Seen seen;
         AnswerNextBox(seen, QMessageBox::Ok);
-        FailureReport::Report(std::make_exception_ptr(EAbort()));
+        FailureReport::report(std::make_exception_ptr(AbortError()));
         QCoreApplication::processEvents();
         QVERIFY(!seen.shown);
         QVERIFY(exits_.isEmpty());
@@ -123,12 +123,12 @@ private slots:
     void nothingShownWhileTerminatingOrBeforeInitialised() {
         Seen seen;
         AnswerNextBox(seen, QMessageBox::Ok);
-        FailureReport::SetTerminating(true);
-        FailureReport::Report("late");
-        FailureReport::SetTerminating(false);
-        FailureReport::SetInitialised(false);
-        FailureReport::Report("early");
-        FailureReport::SetInitialised(true);
+        FailureReport::setTerminating(true);
+        FailureReport::report("late");
+        FailureReport::setTerminating(false);
+        FailureReport::setInitialised(false);
+        FailureReport::report("early");
+        FailureReport::setInitialised(true);
         QCoreApplication::processEvents();
         QVERIFY(!seen.shown);
         QVERIFY(exits_.isEmpty());
@@ -142,7 +142,7 @@ private slots:
         AnswerNextBox(seen, QMessageBox::Ok, [&] {
             wasOnTopWhileOpen = onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         });
-        FailureReport::Report("x");
+        FailureReport::report("x");
         QVERIFY(!wasOnTopWhileOpen);
         QVERIFY(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(onTop.isVisible());
@@ -153,13 +153,13 @@ private slots:
         Seen seen;
         int boxesWhileOpen = -1;
         AnswerNextBox(seen, QMessageBox::Ok, [this, &boxesWhileOpen] {
-            FailureReport::Report("second");
+            FailureReport::report("second");
             const QWidgetList windows = QApplication::topLevelWidgets();
             boxesWhileOpen = static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
                 return qobject_cast<QMessageBox*>(w) && w->isVisible();
             }));
         });
-        FailureReport::Report("first");
+        FailureReport::report("first");
         QVERIFY(seen.shown);
         QCOMPARE(boxesWhileOpen, 1);
         QVERIFY(exits_.contains(1));

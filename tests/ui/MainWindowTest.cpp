@@ -1,11 +1,11 @@
 // The main window as laid out: every control in its place with its settings and tab order.
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TLabel.hpp"
-#include "ui/TPanel.hpp"
-#include "ui/TShape.hpp"
-#include "ui/TSpinEdit.hpp"
-#include "ui/TTrackBar.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "LinkLabel.hpp"
+#include "ColourPanel.hpp"
+#include "Swatch.hpp"
+#include "ChannelSpinBox.hpp"
+#include "ChannelSlider.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -22,13 +22,13 @@ class MainWindowTest : public QObject {
 
     QTemporaryDir workDir_;
     QString previousDir_;
-    std::unique_ptr<TFrmMain> w_;
+    std::unique_ptr<MainWindow> w_;
 
 private slots:
     void initTestCase() {
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(workDir_.path());
-        w_ = std::make_unique<TFrmMain>();
+        w_ = std::make_unique<MainWindow>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
     }
@@ -110,19 +110,19 @@ private slots:
         QVERIFY(!w_->BtnPick->icon().isNull());
         QCOMPARE(w_->TxtWeb->maxLength(), 7);
         QCOMPARE(w_->TxtDec->maxLength(), 8);
-        for (TTrackBar* slider : {w_->TrackRed, w_->TrackGreen, w_->TrackBlue}) {
+        for (ChannelSlider* slider : {w_->TrackRed, w_->TrackGreen, w_->TrackBlue}) {
             QCOMPARE(slider->minimum(), 0);
             QCOMPARE(slider->maximum(), 255);
             QCOMPARE(slider->singleStep(), 1);
             QCOMPARE(slider->pageStep(), 2);
             QCOMPARE(slider->tickPosition(), QSlider::NoTicks);
         }
-        for (TSpinEdit* spin : {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}) {
-            QCOMPARE(spin->MinValue(), 0);
-            QCOMPARE(spin->MaxValue(), 255);
+        for (ChannelSpinBox* spin : {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}) {
+            QCOMPARE(spin->minValue(), 0);
+            QCOMPARE(spin->maxValue(), 255);
         }
-        for (TShape* swatch : w_->Swatches())
-            QCOMPARE(swatch->PenStyle(), TPenStyle::psClear);
+        for (Swatch* swatch : w_->Swatches())
+            QCOMPARE(swatch->penStyle(), PenStyle::psClear);
     }
 
     void focusStartsOnSniffAndTabFollowsTheLayoutOrder() {

@@ -1,12 +1,12 @@
 // Where the pick window puts things: the pointer-to-pixel mapping and the preview square.
-#include "ui/PickGeometry.hpp"
+#include "PickGeometry.hpp"
 
 #include <QtTest>
 
-using lumidrop::LogicalCover;
-using lumidrop::PreviewFill;
-using lumidrop::PreviewFrame;
-using lumidrop::SnapshotPixel;
+using lumidrop::logicalCover;
+using lumidrop::previewFill;
+using lumidrop::previewFrame;
+using lumidrop::snapshotPixel;
 
 class PickGeometryTest : public QObject {
     Q_OBJECT
@@ -45,19 +45,19 @@ void PickGeometryTest::pointerNamesTheDevicePixel() {
         const int row = n % screen.height();
         const QPointF onEdge = logicalOrigin + QPointF(n / ratio, row / ratio);
         const QPointF inside = logicalOrigin + QPointF((n + 0.99) / ratio, (row + 0.5) / ratio);
-        QCOMPARE(SnapshotPixel(onEdge, logicalOrigin, ratio), QPoint(n, row));
-        QCOMPARE(SnapshotPixel(inside, logicalOrigin, ratio), QPoint(n, row));
+        QCOMPARE(snapshotPixel(onEdge, logicalOrigin, ratio), QPoint(n, row));
+        QCOMPARE(snapshotPixel(inside, logicalOrigin, ratio), QPoint(n, row));
     }
     const QPoint last(screen.width() - 1, screen.height() - 1);
     const QPointF lastEdge = logicalOrigin + QPointF(last) / ratio;
-    QCOMPARE(SnapshotPixel(lastEdge, logicalOrigin, ratio), last);
+    QCOMPARE(snapshotPixel(lastEdge, logicalOrigin, ratio), last);
 }
 
 void PickGeometryTest::pointerOffTheScreenNamesAPixelOutside() {
     const QPointF origin(1280, 0);
-    QCOMPARE(SnapshotPixel(QPointF(1279.5, 10), origin, 1.5), QPoint(-1, 15));
-    QCOMPARE(SnapshotPixel(QPointF(1280 + 1280, 10), origin, 1.5), QPoint(1920, 15));
-    QCOMPARE(SnapshotPixel(QPointF(0, 0), origin, 1.0), QPoint(-1280, 0));
+    QCOMPARE(snapshotPixel(QPointF(1279.5, 10), origin, 1.5), QPoint(-1, 15));
+    QCOMPARE(snapshotPixel(QPointF(1280 + 1280, 10), origin, 1.5), QPoint(1920, 15));
+    QCOMPARE(snapshotPixel(QPointF(0, 0), origin, 1.0), QPoint(-1280, 0));
 }
 
 void PickGeometryTest::previewFrame_data() {
@@ -96,8 +96,8 @@ void PickGeometryTest::previewFrame() {
     QFETCH(QSize, screen);
     QFETCH(QPoint, pointer);
     QFETCH(QRect, frame);
-    QCOMPARE(PreviewFrame(pointer, screen), frame);
-    QCOMPARE(PreviewFill(PreviewFrame(pointer, screen)), frame.adjusted(1, 1, -1, -1));
+    QCOMPARE(lumidrop::previewFrame(pointer, screen), frame);
+    QCOMPARE(previewFill(lumidrop::previewFrame(pointer, screen)), frame.adjusted(1, 1, -1, -1));
 }
 
 void PickGeometryTest::previewStaysOnAScreenOfAtLeast120() {
@@ -105,7 +105,7 @@ void PickGeometryTest::previewStaysOnAScreenOfAtLeast120() {
         const QRect bounds(QPoint(0, 0), screen);
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x)
-                if (!bounds.contains(PreviewFrame(QPoint(x, y), screen)))
+                if (!bounds.contains(lumidrop::previewFrame(QPoint(x, y), screen)))
                     QFAIL(qPrintable(QStringLiteral("square leaves a %1 x %2 screen at %3,%4")
                                          .arg(screen.width())
                                          .arg(screen.height())
@@ -119,7 +119,7 @@ void PickGeometryTest::logicalCoverHoldsTheDeviceRectangle() {
     for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 1.75}) {
         for (int left = 0; left < 12; ++left) {
             const QRect device(left, 7 + left, 50, 50);
-            const QRect logical = LogicalCover(device, ratio);
+            const QRect logical = logicalCover(device, ratio);
             const QRectF back(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
                               logical.height() * ratio);
             QVERIFY2(back.contains(QRectF(device)) &&

@@ -1,4 +1,4 @@
-#include "ui/PickerCursor.hpp"
+#include "PickerCursor.hpp"
 
 #include <QFile>
 #include <QIcon>
@@ -15,7 +15,7 @@ using namespace lumidrop;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
+QByteArray readAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -139,15 +139,15 @@ void PickerCursorTest::embeddedCursorHeader() {
     QFETCH(int, offset);
     QFETCH(int, width);
     QFETCH(qint64, value);
-    const QByteArray file = ReadAll(":/picker.cur");
+    const QByteArray file = readAll(":/picker.cur");
     QCOMPARE(file.size(), 4286);
     QCOMPARE(Peek(file, offset, width), value);
 }
 
 void PickerCursorTest::parsesEmbeddedCursor() {
-    const QByteArray file = ReadAll(":/picker.cur");
+    const QByteArray file = readAll(":/picker.cur");
     const ExactBytes exact(file, file.size());
-    const auto cursor = ParseCursorFile(exact.View());
+    const auto cursor = parseCursorFile(exact.View());
     QVERIFY(cursor);
     const QImage& image = cursor->image;
     QCOMPARE(image.size(), QSize(32, 32));
@@ -171,21 +171,21 @@ void PickerCursorTest::parsesEmbeddedCursor() {
 }
 
 void PickerCursorTest::loadsCursorWithHotspot() {
-    const QCursor cursor = LoadPickerCursor();
+    const QCursor cursor = loadPickerCursor();
     QCOMPARE(cursor.hotSpot(), QPoint(1, 30));
     QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
     QVERIFY(cursor.pixmap().hasAlphaChannel());
 }
 
 void PickerCursorTest::andMask() {
-    const QByteArray file = ReadAll(":/picker.cur");
+    const QByteArray file = readAll(":/picker.cur");
     QVERIFY(file.size() == 4286);
 
     // Without any alpha the mask alone decides: clear bits are opaque, set bits empty.
     QByteArray noAlpha = file;
     for (int i = kCursorPixels + 3; i < kCursorMask; i += 4)
         noAlpha[i] = 0;
-    const auto plain = ParseCursorFile(noAlpha);
+    const auto plain = parseCursorFile(noAlpha);
     QVERIFY(plain);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x)
@@ -199,8 +199,8 @@ void PickerCursorTest::andMask() {
     QByteArray masked = file;
     masked[kCursorMask + (31 - y) * 4 + x / 8] = static_cast<char>(
         static_cast<uchar>(masked[kCursorMask + (31 - y) * 4 + x / 8]) | (0x80 >> (x % 8)));
-    const auto cleared = ParseCursorFile(masked);
-    const auto original = ParseCursorFile(file);
+    const auto cleared = parseCursorFile(masked);
+    const auto original = parseCursorFile(file);
     QVERIFY(cleared && original);
     QCOMPARE(qAlpha(cleared->image.pixel(x, y)), 0);
     QCOMPARE(cleared->image.pixel(x + 1, y), original->image.pixel(x + 1, y));
@@ -248,11 +248,11 @@ void PickerCursorTest::corruptCursor() {
     QFETCH(int, width);
     QFETCH(qint64, value);
     QFETCH(bool, accepted);
-    QByteArray file = ReadAll(":/picker.cur");
+    QByteArray file = readAll(":/picker.cur");
     QVERIFY(file.size() == 4286);
     Poke(file, offset, width, value);
     const ExactBytes exact(file, file.size());
-    const auto cursor = ParseCursorFile(exact.View());
+    const auto cursor = parseCursorFile(exact.View());
     QCOMPARE(cursor.has_value(), accepted);
     if (accepted)
         QCOMPARE(cursor->hotspot, QPoint(int(Peek(file, 10, 2)), int(Peek(file, 12, 2))));
@@ -266,11 +266,11 @@ void PickerCursorTest::rejectsEveryTruncation_data() {
 
 void PickerCursorTest::rejectsEveryTruncation() {
     QFETCH(QString, resource);
-    const QByteArray file = ReadAll(resource);
+    const QByteArray file = readAll(resource);
     QVERIFY(!file.isEmpty());
     const bool cursor = resource.endsWith(QLatin1String(".cur"));
     const auto parses = [cursor](const QByteArray& b) {
-        return cursor ? ParseCursorFile(b).has_value() : ParseBitmapFile(b).has_value();
+        return cursor ? parseCursorFile(b).has_value() : parseBitmapFile(b).has_value();
     };
     QVERIFY(parses(ExactBytes(file, file.size()).View()));
     for (qsizetype length = 0; length < file.size(); ++length) {
@@ -280,7 +280,7 @@ void PickerCursorTest::rejectsEveryTruncation() {
 }
 
 void PickerCursorTest::windowIcon() {
-    const QByteArray file = ReadAll(":/lumidrop.ico");
+    const QByteArray file = readAll(":/lumidrop.ico");
     QCOMPARE(file.size(), 1150);
     QCOMPARE(Peek(file, 2, 2), 1);     // icon
     QCOMPARE(Peek(file, 4, 2), 1);     // one image
@@ -316,7 +316,7 @@ void PickerCursorTest::windowIcon() {
 }
 
 void PickerCursorTest::sniffGlyph() {
-    const QByteArray file = ReadAll(":/sniff.bmp");
+    const QByteArray file = readAll(":/sniff.bmp");
     QCOMPARE(file.size(), 1078);
     QCOMPARE(file.left(2), QByteArray("BM"));
     QCOMPARE(Peek(file, 2, 4), 1078); // file size
@@ -327,7 +327,7 @@ void PickerCursorTest::sniffGlyph() {
     QCOMPARE(Peek(file, 28, 2), 32);  // bits per pixel
     QCOMPARE(Peek(file, 30, 4), 0);   // uncompressed
 
-    const QImage glyph = LoadSniffGlyph();
+    const QImage glyph = loadSniffGlyph();
     QCOMPARE(glyph.size(), QSize(16, 16));
     QVERIFY(glyph.hasAlphaChannel());
     QCOMPARE(qAlpha(glyph.pixel(0, 0)), 0);
@@ -339,11 +339,11 @@ void PickerCursorTest::sniffGlyph() {
 }
 
 void PickerCursorTest::plainBitmapIsOpaque() {
-    QByteArray file = ReadAll(":/sniff.bmp");
+    QByteArray file = readAll(":/sniff.bmp");
     QVERIFY(file.size() == 1078);
     for (int i = 54 + 3; i < file.size(); i += 4)
         file[i] = 0;
-    const auto image = ParseBitmapFile(file);
+    const auto image = parseBitmapFile(file);
     QVERIFY(image);
     QVERIFY(!AnyPixel(*image, image->rect(), [](QRgb p) { return qAlpha(p) != 255; }));
     // The colour bytes are kept as they are.
@@ -377,15 +377,15 @@ void PickerCursorTest::corruptBitmap() {
     QFETCH(int, width);
     QFETCH(qint64, value);
     QFETCH(bool, accepted);
-    QByteArray file = ReadAll(":/sniff.bmp");
+    QByteArray file = readAll(":/sniff.bmp");
     QVERIFY(file.size() == 1078);
     Poke(file, offset, width, value);
     const ExactBytes exact(file, file.size());
-    QCOMPARE(ParseBitmapFile(exact.View()).has_value(), accepted);
+    QCOMPARE(parseBitmapFile(exact.View()).has_value(), accepted);
 }
 
 void PickerCursorTest::badge() {
-    const QByteArray file = ReadAll(":/badge.png");
+    const QByteArray file = readAll(":/badge.png");
     QVERIFY(file.size() > 33);
     QCOMPARE(file.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
     QCOMPARE(file.mid(12, 4), QByteArray("IHDR"));
@@ -422,7 +422,7 @@ void PickerCursorTest::installedIcons() {
 }
 
 void PickerCursorTest::scalableIcon() {
-    QXmlStreamReader xml(ReadAll(QStringLiteral(LUMIDROP_RESOURCES_DIR "/lumidrop.svg")));
+    QXmlStreamReader xml(readAll(QStringLiteral(LUMIDROP_RESOURCES_DIR "/lumidrop.svg")));
     QVERIFY(xml.readNextStartElement());
     QCOMPARE(xml.name(), QLatin1String("svg"));
     QCOMPARE(xml.attributes().value(QLatin1String("viewBox")), QLatin1String("0 0 16 16"));
@@ -439,7 +439,7 @@ void PickerCursorTest::scalableIcon() {
 // The icon Windows shows for the program file, in the sizes of Explorer, the taskbar and
 // Alt+Tab; every size is the eyedropper, the smallest the very window icon.
 void PickerCursorTest::executableIcon() {
-    const QByteArray file = ReadAll(QStringLiteral(LUMIDROP_RESOURCES_DIR "/windows/lumidrop.ico"));
+    const QByteArray file = readAll(QStringLiteral(LUMIDROP_RESOURCES_DIR "/windows/lumidrop.ico"));
     QVERIFY(file.size() > 6);
     QCOMPARE(Peek(file, 2, 2), 1); // icon
     QCOMPARE(Peek(file, 4, 2), 4); // images

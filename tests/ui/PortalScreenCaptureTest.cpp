@@ -1,15 +1,15 @@
 // The desktop portal capture against a small fake portal on a private session bus that the
 // test starts: the call it makes, every kind of answer, the wait's bound, input during the
 // wait, and the crop to the primary screen.
-#include "ui/PortalScreenCapture.hpp"
-#include "ui/ECaptureError.hpp"
-#include "ui/QtScreenCapture.hpp"
-#include "ui/ScreenCaptureFactory.hpp"
+#include "PortalScreenCapture.hpp"
+#include "CaptureError.hpp"
+#include "QtScreenCapture.hpp"
+#include "ScreenCaptureFactory.hpp"
 #ifdef LUMIDROP_XCB_SHM
-#include "ui/XcbShmScreenCapture.hpp"
+#include "XcbShmScreenCapture.hpp"
 #endif
 #ifdef LUMIDROP_HAVE_SCREENCOPY
-#include "ui/ScreenCopyCapture.hpp"
+#include "ScreenCopyCapture.hpp"
 #endif
 
 #include <QDBusConnection>
@@ -27,8 +27,8 @@
 #include <memory>
 #include <vector>
 
-using lumidrop::ECaptureError;
-using lumidrop::MakeScreenCapture;
+using lumidrop::CaptureError;
+using lumidrop::makeScreenCapture;
 using lumidrop::PortalScreenCapture;
 using lumidrop::QtScreenCapture;
 using namespace std::chrono_literals;
@@ -219,7 +219,7 @@ void PortalScreenCaptureTest::answerGivesThePictureAndRemovesTheFile() {
     portal_->results = {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}};
     const auto capture = Capture();
 
-    const QImage image = capture->DesktopImage();
+    const QImage image = capture->desktopImage();
 
     QCOMPARE(image.format(), QImage::Format_RGB32);
     QCOMPARE(image, picture);
@@ -234,7 +234,7 @@ void PortalScreenCaptureTest::answerGivesThePictureAndRemovesTheFile() {
     // A second sniff is a new request with a token of its own.
     const QString firstToken = portal_->options.value(QStringLiteral("handle_token")).toString();
     QVERIFY(picture.save(file, "PNG"));
-    QCOMPARE(capture->DesktopImage(), picture);
+    QCOMPARE(capture->desktopImage(), picture);
     QVERIFY(portal_->options.value(QStringLiteral("handle_token")).toString() != firstToken);
 }
 
@@ -274,9 +274,9 @@ void PortalScreenCaptureTest::failedAnswers() {
     const auto capture = Capture(300ms);
 
     try {
-        capture->DesktopImage();
+        capture->desktopImage();
         QFAIL("no failure");
-    } catch (const ECaptureError& error) {
+    } catch (const CaptureError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), kFailure);
     }
     // A request left unanswered is closed, so the portal can take down what it shows; an
@@ -296,9 +296,9 @@ void PortalScreenCaptureTest::noPortalOnTheBus() {
     cleanup();
     const auto capture = Capture();
     try {
-        capture->DesktopImage();
+        capture->desktopImage();
         QFAIL("no failure");
-    } catch (const ECaptureError& error) {
+    } catch (const CaptureError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), kFailure);
     }
     init();
@@ -321,7 +321,7 @@ void PortalScreenCaptureTest::inputDuringTheWaitIsDropped() {
     });
     const auto capture = Capture();
 
-    capture->DesktopImage();
+    capture->desktopImage();
     QCoreApplication::processEvents();
 
     QCOMPARE(clicks, 0);
@@ -342,7 +342,7 @@ void PortalScreenCaptureTest::grabCropsThePrimaryScreen() {
     const QString file = WritePicture(picture);
     portal_->results = {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}};
 
-    const QImage image = Capture()->Grab(*primary);
+    const QImage image = Capture()->grab(*primary);
 
     const QRect geometry = primary->geometry();
     const QPoint start(qRound((geometry.x() - desktop.x()) * scale),
@@ -378,7 +378,7 @@ void PortalScreenCaptureTest::captureForEachPlatform_data() {
 void PortalScreenCaptureTest::captureForEachPlatform() {
     QFETCH(QString, platform);
     QFETCH(QString, kind);
-    const auto capture = MakeScreenCapture(platform);
+    const auto capture = makeScreenCapture(platform);
     QCOMPARE(dynamic_cast<PortalScreenCapture*>(capture.get()) != nullptr, kind == "portal");
 #ifdef LUMIDROP_HAVE_SCREENCOPY
     QCOMPARE(dynamic_cast<lumidrop::ScreenCopyCapture*>(capture.get()) != nullptr,

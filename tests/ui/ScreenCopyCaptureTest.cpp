@@ -3,8 +3,8 @@
 // portal, whose answer and failure reach the caller unchanged.
 #include "SniffFixtures.hpp"
 
-#include "ui/ECaptureError.hpp"
-#include "ui/ScreenCopyCapture.hpp"
+#include "CaptureError.hpp"
+#include "ScreenCopyCapture.hpp"
 
 #include <QTest>
 
@@ -42,7 +42,7 @@ private slots:
             QVERIFY(screen);
             const QImage copy = PatternImage(DeviceSize(*screen), 1);
             Rig rig(copy);
-            const QImage image = rig.capture->Grab(*screen);
+            const QImage image = rig.capture->grab(*screen);
             QCOMPARE(rig.copied, screen);
             QCOMPARE(rig.fallback->grabs, 0);
             QCOMPARE(image.size(), copy.size());
@@ -71,7 +71,7 @@ private slots:
         for (const auto& each : cases) {
             Rig rig(each.copy);
             for (int sniff = 1; sniff <= 2; ++sniff) {
-                const QImage image = rig.capture->Grab(*screen);
+                const QImage image = rig.capture->grab(*screen);
                 QVERIFY2(rig.fallback->grabs == sniff, each.what);
                 QVERIFY2(rig.copies == sniff, each.what);
                 QVERIFY2(image.size() == device, each.what);
@@ -86,9 +86,9 @@ private slots:
         Rig rig{QImage()};
         rig.fallback->failure = "Failed to get raw image from device";
         try {
-            rig.capture->Grab(*screen);
+            rig.capture->grab(*screen);
             QFAIL("no failure");
-        } catch (const ECaptureError& error) {
+        } catch (const CaptureError& error) {
             QCOMPARE(QString::fromUtf8(error.what()),
                      QStringLiteral("Failed to get raw image from device"));
         }

@@ -1,11 +1,11 @@
 // Start-up and close of the real window against settings files in a scratch folder.
-#include "colour/ColourCodes.hpp"
-#include "ui/FailureReport.hpp"
-#include "ui/LumidropApplication.hpp"
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TPanel.hpp"
-#include "ui/TShape.hpp"
+#include "ColourCodes.hpp"
+#include "FailureReport.hpp"
+#include "LumidropApplication.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "ColourPanel.hpp"
+#include "Swatch.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,8 +54,8 @@ class SettingsWindowTest : public QObject {
         QFile file(QStringLiteral("lumidrop.cfg"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    static std::unique_ptr<TFrmMain> Open() {
-        auto w = std::make_unique<TFrmMain>();
+    static std::unique_ptr<MainWindow> Open() {
+        auto w = std::make_unique<MainWindow>();
         w->show();
         return w;
     }
@@ -63,8 +63,8 @@ class SettingsWindowTest : public QObject {
 private slots:
     void initTestCase() {
         previousDir_ = QDir::currentPath();
-        FailureReport::SetInitialised(true);
-        FailureReport::SetExit([](int code) { QFAIL(qPrintable(QString("exit %1").arg(code))); });
+        FailureReport::setInitialised(true);
+        FailureReport::setExit([](int code) { QFAIL(qPrintable(QString("exit %1").arg(code))); });
         // Answers every error box with OK and keeps its text.
         boxAnswerer_.setInterval(10);
         connect(&boxAnswerer_, &QTimer::timeout, this, [this] {
@@ -93,12 +93,12 @@ private slots:
         const char* defaults[] = {"#00FF00", "#FFFF00", "#FF6600", "#FF0000", "#800080",
                                   "#0000FF", "#00FFFF", "#800000", "#FFFFFF", "#000000"};
         for (int i = 0; i < 10; ++i) {
-            QCOMPARE(w->Swatches()[i]->Hint(), QString::fromLatin1(defaults[i]));
-            QCOMPARE(w->Swatches()[i]->BrushColor(), ConvCol(defaults[i]));
+            QCOMPARE(w->Swatches()[i]->hint(), QString::fromLatin1(defaults[i]));
+            QCOMPARE(w->Swatches()[i]->brushColor(), webCodeToColour(defaults[i]));
         }
         QCOMPARE(w->TxtWeb->text(), QStringLiteral("#000000"));
         QCOMPARE(w->TxtDec->text(), QStringLiteral("0"));
-        QCOMPARE(w->PanelColor->Color(), TColor{0});
+        QCOMPARE(w->PanelColor->color(), Colour{0});
         QVERIFY(w->close());
         QCOMPARE(ReadFile(), kExampleFile);
         QVERIFY(boxTexts_.isEmpty());
@@ -110,12 +110,12 @@ private slots:
         auto w = Open();
         QCOMPARE(w->pos(), QPoint(300, 200));
         QCOMPARE(w->TxtWeb->text(), QStringLiteral("#123456"));
-        QCOMPARE(w->PanelColor->Color(), ConvCol("#123456"));
-        QCOMPARE(w->TxtDec->text(), QString::fromStdString(TColorToDec(ConvCol("#123456"))));
-        QCOMPARE(w->Color3->BrushColor(), ConvCol("#FF6600"));
-        QCOMPARE(w->Color3->Hint(), QStringLiteral("#ff6600"));
-        QCOMPARE(w->Color7->BrushColor(), TColor{0});
-        QCOMPARE(w->Color7->Hint(), QString());
+        QCOMPARE(w->PanelColor->color(), webCodeToColour("#123456"));
+        QCOMPARE(w->TxtDec->text(), QString::fromStdString(colourToDecimal(webCodeToColour("#123456"))));
+        QCOMPARE(w->Color3->brushColor(), webCodeToColour("#FF6600"));
+        QCOMPARE(w->Color3->hint(), QStringLiteral("#ff6600"));
+        QCOMPARE(w->Color7->brushColor(), Colour{0});
+        QCOMPARE(w->Color7->hint(), QString());
         QVERIFY(w->close());
         QCOMPARE(ReadFile(),
                  RootFile("Color=\"#123456\" Color1=\"#00FF00\" Color2=\"#FFFF00\" "
@@ -128,7 +128,7 @@ private slots:
         WriteFile(RootFile("Color=\"#ff6600\""));
         auto w = Open();
         QCOMPARE(w->TxtWeb->text(), QStringLiteral("#ff6600"));
-        QCOMPARE(w->PanelColor->Color(), TColor{0});
+        QCOMPARE(w->PanelColor->color(), Colour{0});
         QCOMPARE(w->TxtDec->text(), QStringLiteral("0"));
     }
 
@@ -138,11 +138,11 @@ private slots:
                            "Color6=\"#666666\" Color10=\"#AAAAAA\" WinPosX=\"40\" WinPosY=\"50\""));
         auto w = Open();
         QCOMPARE(boxTexts_, QStringList{"\"$5G3412\" is an invalid integer."});
-        QCOMPARE(w->Color1->BrushColor(), ConvCol("#111111"));
-        QCOMPARE(w->Color5->Hint(), QString());
-        QCOMPARE(w->Color5->BrushColor(), ConvCol("#800080")); // the layout's
-        QCOMPARE(w->Color6->Hint(), QString());
-        QCOMPARE(w->PanelColor->Color(), TColor{0}); // start-up ended before applying Color
+        QCOMPARE(w->Color1->brushColor(), webCodeToColour("#111111"));
+        QCOMPARE(w->Color5->hint(), QString());
+        QCOMPARE(w->Color5->brushColor(), webCodeToColour("#800080")); // the layout's
+        QCOMPARE(w->Color6->hint(), QString());
+        QCOMPARE(w->PanelColor->color(), Colour{0}); // start-up ended before applying Color
         QVERIFY(w->close());
         QCOMPARE(ReadFile(),
                  RootFile("Color=\"#00AA00\" Color1=\"#111111\" Color2=\"#FFFF00\" "
@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(boxTexts_.size(), 1);
         QVERIFY2(boxTexts_[0].startsWith("In 'file:lumidrop.cfg' (line "), qPrintable(boxTexts_[0]));
         QCOMPARE(w->pos(), QPoint(892, 625));
-        QCOMPARE(w->Color3->BrushColor(), ConvCol("#FF4C00"));
-        QCOMPARE(w->Color3->Hint(), QString());
+        QCOMPARE(w->Color3->brushColor(), webCodeToColour("#FF4C00"));
+        QCOMPARE(w->Color3->hint(), QString());
 
         WriteFile(RootFile("Color=\"#101010\" Color2=\"#202020\" WinPosX=\"7\" WinPosY=\"8\""));
         w->TxtWeb->setText(QStringLiteral("#ABCDEF"));

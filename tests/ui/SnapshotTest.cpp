@@ -1,10 +1,10 @@
-// The snapshot's pixel accessor: colours as TColor, and reads outside it refused by name.
-#include "ui/Snapshot.hpp"
-#include "ui/EPixelIndex.hpp"
+// The snapshot's pixel accessor: colours as Colour, and reads outside it refused by name.
+#include "Snapshot.hpp"
+#include "PixelIndexError.hpp"
 
 #include <QtTest>
 
-using lumidrop::EPixelIndex;
+using lumidrop::PixelIndexError;
 using lumidrop::Snapshot;
 
 class SnapshotTest : public QObject {
@@ -23,16 +23,16 @@ void SnapshotTest::readsChannelsIntoTColor() {
     image.setPixel(2, 1, qRgb(0x12, 0x34, 0x56));
     image.setPixel(0, 0, qRgb(255, 0, 0));
     const Snapshot snapshot(image);
-    QCOMPARE(snapshot.Pixel(2, 1), 0x563412u);
-    QCOMPARE(snapshot.Pixel(0, 0), 0x0000FFu);
-    QCOMPARE(snapshot.Pixel(1, 0), 0u);
+    QCOMPARE(snapshot.pixel(2, 1), 0x563412u);
+    QCOMPARE(snapshot.pixel(0, 0), 0x0000FFu);
+    QCOMPARE(snapshot.pixel(1, 0), 0u);
 }
 
 // A 16-bit display: full-scale five and six bit channels read as 255.
 void SnapshotTest::widensShallowChannels() {
     QImage image(1, 1, QImage::Format_RGB16);
     image.setPixel(0, 0, qRgb(255, 255, 255));
-    QCOMPARE(Snapshot(image).Pixel(0, 0), 0xFFFFFFu);
+    QCOMPARE(Snapshot(image).pixel(0, 0), 0xFFFFFFu);
 }
 
 void SnapshotTest::refusesPixelsOutside_data() {
@@ -53,14 +53,14 @@ void SnapshotTest::refusesPixelsOutside() {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::white);
     const Snapshot snapshot(image);
-    QVERIFY(!snapshot.Contains(column, row));
+    QVERIFY(!snapshot.contains(column, row));
     try {
-        snapshot.Pixel(column, row);
+        snapshot.pixel(column, row);
         QFAIL("no failure");
-    } catch (const EPixelIndex& e) {
+    } catch (const PixelIndexError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), message);
     }
-    QCOMPARE(snapshot.Pixel(3, 2), 0xFFFFFFu);
+    QCOMPARE(snapshot.pixel(3, 2), 0xFFFFFFu);
 }
 
 void SnapshotTest::copiesShareOneBuffer() {
@@ -68,9 +68,9 @@ void SnapshotTest::copiesShareOneBuffer() {
     image.fill(Qt::green);
     const Snapshot first(image);
     const Snapshot second = first;
-    second.Pixel(1, 1);
-    QCOMPARE(second.Image().constBits(), image.constBits());
-    QCOMPARE(first.Image().constBits(), image.constBits());
+    second.pixel(1, 1);
+    QCOMPARE(second.image().constBits(), image.constBits());
+    QCOMPARE(first.image().constBits(), image.constBits());
 }
 
 QTEST_GUILESS_MAIN(SnapshotTest)

@@ -2,8 +2,8 @@
 
 // Shared by the sniffer's widget tests: a snapshot whose every pixel has a colour of its own
 // (as tests/e2e/xprobe paints the root window), and a capture that hands it out.
-#include "ui/ECaptureError.hpp"
-#include "ui/ScreenCapture.hpp"
+#include "CaptureError.hpp"
+#include "ScreenCapture.hpp"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -48,10 +48,10 @@ inline QScreen* ScreenNamed(const char* name) {
 // Hands out a known image, or fails like a capture that got nothing.
 class FakeCapture : public lumidrop::ScreenCapture {
 public:
-    QImage Grab(QScreen& screen) override {
+    QImage grab(QScreen& screen) override {
         ++grabs;
         if (failure)
-            throw lumidrop::ECaptureError(*failure);
+            throw lumidrop::CaptureError(*failure);
         if (image.isNull() || grabbedSize != DeviceSize(screen)) {
             grabbedSize = DeviceSize(screen);
             image = PatternImage(grabbedSize, screen.devicePixelRatio());

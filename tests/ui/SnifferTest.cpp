@@ -3,13 +3,13 @@
 // screen right of another one; the capture hands out an image whose every pixel differs.
 #include "SniffFixtures.hpp"
 
-#include "ui/LumidropApplication.hpp"
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TPanel.hpp"
-#include "ui/TPickForm.hpp"
-#include "ui/TSpinEdit.hpp"
-#include "ui/TTrackBar.hpp"
+#include "LumidropApplication.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "ColourPanel.hpp"
+#include "SniffWindow.hpp"
+#include "ChannelSpinBox.hpp"
+#include "ChannelSlider.hpp"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -21,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-using lumidrop::TFrmMain;
-using lumidrop::TPickForm;
+using lumidrop::MainWindow;
+using lumidrop::SniffWindow;
 using namespace sniff_fixtures;
 
 namespace {
@@ -56,13 +56,13 @@ private slots:
 
 private:
     // Clicks Sniff and runs `during` inside the sniff; returns when the sniff has ended.
-    void Sniff(const std::function<void(TPickForm&)>& during);
-    void Pick(TPickForm& form, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
+    void Sniff(const std::function<void(SniffWindow&)>& during);
+    void Pick(SniffWindow& form, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
 
     // The window reads and writes its settings file in the working folder: a scratch one.
     QTemporaryDir workDir_;
     QString previousDir_;
-    std::unique_ptr<TFrmMain> frm_;
+    std::unique_ptr<MainWindow> frm_;
     FakeCapture* capture_ = nullptr;
     QStringList reports_;
     QTimer boxCloser_;
@@ -78,7 +78,7 @@ void SnifferTest::initTestCase() {
 void SnifferTest::cleanupTestCase() { QDir::setCurrent(previousDir_); }
 
 void SnifferTest::init() {
-    frm_ = std::make_unique<TFrmMain>();
+    frm_ = std::make_unique<MainWindow>();
     auto capture = std::make_unique<FakeCapture>();
     capture_ = capture.get();
     frm_->SetScreenCapture(std::move(capture));
@@ -102,9 +102,9 @@ void SnifferTest::cleanup() {
     frm_.reset();
 }
 
-void SnifferTest::Sniff(const std::function<void(TPickForm&)>& during) {
+void SnifferTest::Sniff(const std::function<void(SniffWindow&)>& during) {
     QTimer::singleShot(0, this, [this, during] {
-        TPickForm* form = frm_->PickForm;
+        SniffWindow* form = frm_->PickForm;
         if (form == nullptr)
             return;
         if (QTest::qWaitForWindowExposed(form))
@@ -117,7 +117,7 @@ void SnifferTest::Sniff(const std::function<void(TPickForm&)>& during) {
     QTest::mouseClick(frm_->BtnPick, Qt::LeftButton);
 }
 
-void SnifferTest::Pick(TPickForm& form, QPoint pixel, Qt::MouseButton button) {
+void SnifferTest::Pick(SniffWindow& form, QPoint pixel, Qt::MouseButton button) {
     SendPointer(&form, QEvent::MouseMove, pixel);
     SendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
     SendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
@@ -125,7 +125,7 @@ void SnifferTest::Pick(TPickForm& form, QPoint pixel, Qt::MouseButton button) {
 
 void SnifferTest::coversThePrimaryWithOneSnapshot() {
     QScreen* primary = QGuiApplication::primaryScreen();
-    Sniff([&](TPickForm& form) {
+    Sniff([&](SniffWindow& form) {
         QCOMPARE(form.geometry(), primary->geometry());
         QCOMPARE(form.windowHandle()->screen(), primary);
         QVERIFY(form.isModal());
@@ -133,18 +133,18 @@ void SnifferTest::coversThePrimaryWithOneSnapshot() {
         // The eyedropper from the embedded cursor file, its hotspot at the tip.
         QCOMPARE(form.cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(form.cursor().hotSpot(), QPoint(1, 30));
-        QCOMPARE(frm_->ScreenPixels->Size(), DeviceSize(*primary));
+        QCOMPARE(frm_->ScreenPixels->size(), DeviceSize(*primary));
         // The window, the pixel reads and the capture's own image: one buffer.
-        QCOMPARE(frm_->ScreenPixels->Image().constBits(), capture_->image.constBits());
-        QCOMPARE(form.Pixels().Image().constBits(), capture_->image.constBits());
+        QCOMPARE(frm_->ScreenPixels->image().constBits(), capture_->image.constBits());
+        QCOMPARE(form.pixels().image().constBits(), capture_->image.constBits());
         Pick(form, QPoint(10, 10));
-        QCOMPARE(form.Pixels().Image().constBits(), capture_->image.constBits());
+        QCOMPARE(form.pixels().image().constBits(), capture_->image.constBits());
     });
     QVERIFY(!leftOpen_);
     QCOMPARE(frm_->PickForm, nullptr);
     QVERIFY(!frm_->ScreenPixels);
     QVERIFY(capture_->image.isDetached());
-    Sniff([&](TPickForm& form) { form.reject(); });
+    Sniff([&](SniffWindow& form) { form.reject(); });
     QCOMPARE(capture_->grabs, 2);
     QVERIFY(reports_.isEmpty());
 }
@@ -166,9 +166,9 @@ void SnifferTest::anyButtonPicks() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, pixel);
     frm_->TxtWeb->setText(QStringLiteral("#ABCDEF"));
-    Sniff([&](TPickForm& form) {
+    Sniff([&](SniffWindow& form) {
         SendPointer(&form, QEvent::MouseMove, pixel);
-        QVERIFY(!form.PreviewFrameRect().isEmpty());
+        QVERIFY(!form.previewFrameRect().isEmpty());
         SendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
         QVERIFY(form.isVisible());
         SendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
@@ -183,17 +183,17 @@ void SnifferTest::anyButtonPicks() {
 // Pixel (255, 0) of the pattern is pure red.
 void SnifferTest::pickSetsEveryControl() {
     frm_->LastDecText = QStringLiteral("4242");
-    Sniff([&](TPickForm& form) { Pick(form, QPoint(255, 0)); });
-    QCOMPARE(frm_->PanelColor->Color(), 0x0000FFu);
+    Sniff([&](SniffWindow& form) { Pick(form, QPoint(255, 0)); });
+    QCOMPARE(frm_->PanelColor->color(), 0x0000FFu);
     QCOMPARE(frm_->CurRed, 255);
     QCOMPARE(frm_->CurGreen, 0);
     QCOMPARE(frm_->CurBlue, 0);
-    QCOMPARE(frm_->SpinRed->Value(), 255);
-    QCOMPARE(frm_->SpinGreen->Value(), 0);
-    QCOMPARE(frm_->SpinBlue->Value(), 0);
-    QCOMPARE(frm_->TrackRed->Position(), 255);
-    QCOMPARE(frm_->TrackGreen->Position(), 0);
-    QCOMPARE(frm_->TrackBlue->Position(), 0);
+    QCOMPARE(frm_->SpinRed->value(), 255);
+    QCOMPARE(frm_->SpinGreen->value(), 0);
+    QCOMPARE(frm_->SpinBlue->value(), 0);
+    QCOMPARE(frm_->TrackRed->position(), 255);
+    QCOMPARE(frm_->TrackGreen->position(), 0);
+    QCOMPARE(frm_->TrackBlue->position(), 0);
     QCOMPARE(frm_->TxtDec->text(), QStringLiteral("16711680"));
     QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#FF0000"));
     QCOMPARE(frm_->LastDecText, QStringLiteral("4242"));
@@ -206,7 +206,7 @@ void SnifferTest::releaseWithoutMovePicksThePixelUnderThePointer() {
     const qreal ratio = primary->devicePixelRatio();
     QCursor::setPos(primary->geometry().topLeft() + QPoint(400, 200));
     const QPoint expected(qRound(400 * ratio), qRound(200 * ratio));
-    Sniff([&](TPickForm& form) {
+    Sniff([&](SniffWindow& form) {
         QCOMPARE(QPoint(frm_->PickX, frm_->PickY), expected);
         SendPointer(&form, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     });
@@ -217,8 +217,8 @@ void SnifferTest::releaseWithoutMovePicksThePixelUnderThePointer() {
 void SnifferTest::closeRequestChangesNothing() {
     frm_->TxtWeb->setText(QStringLiteral("#123456"));
     frm_->TxtDec->setText(QStringLiteral("99"));
-    QPointer<TPickForm> closed;
-    Sniff([&](TPickForm& form) {
+    QPointer<SniffWindow> closed;
+    Sniff([&](SniffWindow& form) {
         closed = &form;
         SendPointer(&form, QEvent::MouseMove, QPoint(300, 300));
         QCloseEvent request;
@@ -228,14 +228,14 @@ void SnifferTest::closeRequestChangesNothing() {
     QVERIFY(closed.isNull());
     QCOMPARE(frm_->PickForm, nullptr);
     QVERIFY(!frm_->ScreenPixels);
-    QCOMPARE(frm_->PanelColor->Color(), 0u);
+    QCOMPARE(frm_->PanelColor->color(), 0u);
     QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#123456"));
     QCOMPARE(frm_->TxtDec->text(), QStringLiteral("99"));
-    QCOMPARE(frm_->SpinRed->Value(), 0);
+    QCOMPARE(frm_->SpinRed->value(), 0);
 }
 
 void SnifferTest::keysDoNothing() {
-    Sniff([&](TPickForm& form) {
+    Sniff([&](SniffWindow& form) {
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_F4})
             QTest::keyClick(&form, key);
         QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
@@ -250,21 +250,21 @@ void SnifferTest::keysDoNothing() {
 // A drag onto the screen on the left: the pointer lies outside the snapshot, so there is no
 // square, a release picks nothing, and nothing is reported; back on the primary all works.
 void SnifferTest::dragOffThePrimaryPicksNothing() {
-    Sniff([&](TPickForm& form) {
+    Sniff([&](SniffWindow& form) {
         SendPointer(&form, QEvent::MouseMove, QPoint(100, 100));
         SendPointer(&form, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton,
                     Qt::LeftButton);
         SendPointer(&form, QEvent::MouseMove, QPoint(-30, 100), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(frm_->PickX, -30);
-        QVERIFY(form.PreviewFrameRect().isEmpty());
-        const QSize size = form.Pixels().Size();
+        QVERIFY(form.previewFrameRect().isEmpty());
+        const QSize size = form.pixels().size();
         SendPointer(&form, QEvent::MouseMove, QPoint(size.width() + 4, size.height() + 9),
                     Qt::NoButton, Qt::LeftButton);
         SendPointer(&form, QEvent::MouseButtonRelease, QPoint(size.width() + 4, size.height() + 9),
                     Qt::LeftButton, Qt::NoButton);
         QCoreApplication::processEvents();
         QVERIFY(form.isVisible());
-        QCOMPARE(frm_->PanelColor->Color(), 0u);
+        QCOMPARE(frm_->PanelColor->color(), 0u);
         Pick(form, QPoint(500, 400));
     });
     QVERIFY(!leftOpen_);
@@ -279,7 +279,7 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, this, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            pickWindowSeen = pickWindowSeen || qobject_cast<TPickForm*>(w) != nullptr;
+            pickWindowSeen = pickWindowSeen || qobject_cast<SniffWindow*>(w) != nullptr;
     });
     watcher.start(5);
     QTest::mouseClick(frm_->BtnPick, Qt::LeftButton);
@@ -291,10 +291,10 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
     QCOMPARE(frm_->PickForm, nullptr);
     QVERIFY(!frm_->ScreenPixels);
     QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#00FF00"));
-    QCOMPARE(frm_->PanelColor->Color(), 0u);
+    QCOMPARE(frm_->PanelColor->color(), 0u);
     // The next click tries again.
     capture_->failure.reset();
-    Sniff([&](TPickForm& form) { Pick(form, QPoint(7, 8)); });
+    Sniff([&](SniffWindow& form) { Pick(form, QPoint(7, 8)); });
     QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(7, 8)));
 }
 

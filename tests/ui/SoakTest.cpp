@@ -9,21 +9,21 @@
 #include "ColorDialogParts.hpp"
 #include "SniffFixtures.hpp"
 
-#include "colour/ColourCodes.hpp"
-#include "colour/TextPrimitives.hpp"
-#include "ui/ColourDrag.hpp"
-#include "ui/DropRouter.hpp"
-#include "ui/FailureReport.hpp"
-#include "ui/LumidropApplication.hpp"
-#include "ui/QtText.hpp"
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TLabel.hpp"
-#include "ui/TPanel.hpp"
-#include "ui/TPickForm.hpp"
-#include "ui/TShape.hpp"
-#include "ui/TSpinEdit.hpp"
-#include "ui/TTrackBar.hpp"
+#include "ColourCodes.hpp"
+#include "TextPrimitives.hpp"
+#include "ColourDrag.hpp"
+#include "DropRouter.hpp"
+#include "FailureReport.hpp"
+#include "LumidropApplication.hpp"
+#include "QtText.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "LinkLabel.hpp"
+#include "ColourPanel.hpp"
+#include "SniffWindow.hpp"
+#include "Swatch.hpp"
+#include "ChannelSpinBox.hpp"
+#include "ChannelSlider.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,16 +67,16 @@ const char* const kCaptureFailures[] = {
     "Failed to get raw image from device", "Failed to create handles",
     "Failed to get raw image description from bitmap", "Failed to get raw image from bitmap"};
 
-QString Web(TColor c) {
-    return FromUtf8(TColorToWeb(c));
+QString Web(Colour c) {
+    return fromUtf8(colourToWebCode(c));
 }
-QString Dec(TColor c) {
-    return FromUtf8(TColorToDec(c));
+QString Dec(Colour c) {
+    return fromUtf8(colourToDecimal(c));
 }
 
-TColor SnapshotColour(QPoint pixel) {
+Colour SnapshotColour(QPoint pixel) {
     const QRgb rgb = PatternColour(pixel.x(), pixel.y());
-    return RGBToColor(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)),
+    return rgbToColour(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)),
                       static_cast<unsigned>(qBlue(rgb)));
 }
 
@@ -119,15 +119,15 @@ QByteArray Escaped(const QString& value) {
 
 // Everything of the window that an action may change.
 struct WindowState {
-    TColor panel = 0;
+    Colour panel = 0;
     QString web;
     QString dec;
     QString lastDec;
     std::array<int, 3> spins{};
     std::array<int, 3> tracks{};
-    std::array<TColor, 10> colours{};
+    std::array<Colour, 10> colours{};
     std::array<QString, 10> hints;
-    std::array<TPenStyle, 10> pens{};
+    std::array<PenStyle, 10> pens{};
     QPoint pos;
     bool operator==(const WindowState&) const = default;
 };
@@ -136,7 +136,7 @@ QString Describe(const WindowState& s) {
     QString swatches;
     for (std::size_t i = 0; i < 10; ++i) {
         swatches += QLatin1Char(' ') + Web(s.colours[i]) + QLatin1Char('/') + s.hints[i];
-        if (s.pens[i] != TPenStyle::psClear)
+        if (s.pens[i] != PenStyle::psClear)
             swatches += QLatin1Char('*');
     }
     const auto three = [](const std::array<int, 3>& v) {
@@ -231,7 +231,7 @@ private slots:
 private:
     int Random(int bound) { return static_cast<int>(random_.bounded(bound)); }
     bool Chance(int percent) { return Random(100) < percent; }
-    TColor RandomColour() { return random_.bounded(0x1000000u); }
+    Colour RandomColour() { return random_.bounded(0x1000000u); }
     QPoint RandomPointIn(const QRect& r) {
         return {r.left() + Random(r.width()), r.top() + Random(r.height())};
     }
@@ -248,7 +248,7 @@ private:
     void Log(const QString& line);
 
     WindowState Read() const;
-    TColor Panel() const { return w_->PanelColor->Color(); }
+    Colour Panel() const { return w_->PanelColor->color(); }
     void OpenWindow();
     void Activate();
     void CheckInvariants();
@@ -259,7 +259,7 @@ private:
                      const QString& what);
 
     void Enter(QLineEdit* field, const QString& text, Qt::Key key);
-    void TypeIntoSpin(TSpinEdit* spin, const QString& text);
+    void TypeIntoSpin(ChannelSpinBox* spin, const QString& text);
 
     void DoSliderKey();
     void DoSliderDrag();
@@ -278,10 +278,10 @@ private:
     void DoMoveWindow();
     void DoReopen();
 
-    std::array<TTrackBar*, 3> Sliders() const {
+    std::array<ChannelSlider*, 3> Sliders() const {
         return {w_->TrackRed, w_->TrackGreen, w_->TrackBlue};
     }
-    std::array<TSpinEdit*, 3> Spins() const { return {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}; }
+    std::array<ChannelSpinBox*, 3> Spins() const { return {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}; }
 
     QTemporaryDir workDir_; // the window reads and writes lumidrop.cfg in the working folder
     QString previousDir_;
@@ -290,11 +290,11 @@ private:
     QList<QUrl> openedUrls_;
 
     QRandomGenerator random_;
-    std::unique_ptr<TFrmMain> w_;
+    std::unique_ptr<MainWindow> w_;
     FakeCapture* capture_ = nullptr;
 
     // What the swatches and the window must show, kept apart from the window.
-    std::array<TColor, 10> colours_{};
+    std::array<Colour, 10> colours_{};
     std::array<QString, 10> hints_;
     int selected_ = -1;
     QPoint pos_;
@@ -318,7 +318,7 @@ void SoakTest::initTestCase() {
     QDir::setCurrent(workDir_.path());
     // Any error box is a failure of the run; it is answered with OK so that the run goes on to
     // report it instead of hanging.
-    FailureReport::SetExit([this](int code) {
+    FailureReport::setExit([this](int code) {
         Expect(false, QStringLiteral("the program would have ended with exit code %1").arg(code));
     });
     boxAnswerer_.setInterval(10);
@@ -416,20 +416,20 @@ WindowState SoakTest::Read() const {
     const auto spins = Spins();
     const auto sliders = Sliders();
     for (std::size_t c = 0; c < 3; ++c) {
-        s.spins[c] = spins[c]->Value();
-        s.tracks[c] = sliders[c]->Position();
+        s.spins[c] = spins[c]->value();
+        s.tracks[c] = sliders[c]->position();
     }
     for (std::size_t i = 0; i < 10; ++i) {
-        s.colours[i] = w_->Swatches()[i]->BrushColor();
-        s.hints[i] = w_->Swatches()[i]->Hint();
-        s.pens[i] = w_->Swatches()[i]->PenStyle();
+        s.colours[i] = w_->Swatches()[i]->brushColor();
+        s.hints[i] = w_->Swatches()[i]->hint();
+        s.pens[i] = w_->Swatches()[i]->penStyle();
     }
     s.pos = w_->pos();
     return s;
 }
 
 void SoakTest::OpenWindow() {
-    w_ = std::make_unique<TFrmMain>();
+    w_ = std::make_unique<MainWindow>();
     auto capture = std::make_unique<FakeCapture>();
     capture_ = capture.get();
     w_->SetScreenCapture(std::move(capture));
@@ -454,7 +454,7 @@ void SoakTest::CheckInvariants() {
     // shows the panel's code unless it holds what the user typed since it was last written.
     for (std::size_t c = 0; c < 3; ++c)
         Expect(s.tracks[c] == s.spins[c], "a slider differs from its spin box" + state);
-    Expect(s.panel == MyRGBToColor(s.spins[0], s.spins[1], s.spins[2]),
+    Expect(s.panel == rgbToColour(s.spins[0], s.spins[1], s.spins[2]),
            "the panel is not the colour of the spin boxes" + state);
     const QString web = Web(s.panel);
     const QString dec = Dec(s.panel);
@@ -477,10 +477,10 @@ void SoakTest::CheckInvariants() {
     // colour; colours and hints as the drops left them.
     int outlined = 0;
     for (std::size_t i = 0; i < 10; ++i) {
-        const bool dotted = s.pens[i] == TPenStyle::psDot;
+        const bool dotted = s.pens[i] == PenStyle::psDot;
         outlined += dotted ? 1 : 0;
         Expect(dotted == (static_cast<int>(i) == selected_) &&
-                   (dotted || s.pens[i] == TPenStyle::psClear),
+                   (dotted || s.pens[i] == PenStyle::psClear),
                QStringLiteral("Color%1 outline is wrong (pressed last: %2)")
                        .arg(i + 1)
                        .arg(selected_ + 1) +
@@ -539,7 +539,7 @@ void SoakTest::Enter(QLineEdit* field, const QString& text, Qt::Key key) {
     QTest::keyClick(field, key, modified ? RandomModifiers() : Qt::NoModifier);
 }
 
-void SoakTest::TypeIntoSpin(TSpinEdit* spin, const QString& text) {
+void SoakTest::TypeIntoSpin(ChannelSpinBox* spin, const QString& text) {
     QLineEdit* edit = spin->findChild<QLineEdit*>();
     spin->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -552,10 +552,10 @@ void SoakTest::TypeIntoSpin(TSpinEdit* spin, const QString& text) {
 void SoakTest::DoSliderKey() {
     static const Qt::Key keys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_PageUp,
                                    Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End};
-    TTrackBar* slider = Sliders()[static_cast<std::size_t>(Random(3))];
+    ChannelSlider* slider = Sliders()[static_cast<std::size_t>(Random(3))];
     const Qt::Key key = keys[Random(6)];
     Log(slider->objectName() + " key " + QKeySequence(key).toString());
-    const TColor before = Panel();
+    const Colour before = Panel();
     slider->setFocus();
     QTest::keyClick(slider, key);
     strictWeb_ = strictDec_ = Panel() != before;
@@ -564,7 +564,7 @@ void SoakTest::DoSliderKey() {
 // A thumb drag as QSlider's own mouse handling performs it; its end notifies once more, so the
 // codes are rewritten even when the thumb comes back to where it was.
 void SoakTest::DoSliderDrag() {
-    TTrackBar* slider = Sliders()[static_cast<std::size_t>(Random(3))];
+    ChannelSlider* slider = Sliders()[static_cast<std::size_t>(Random(3))];
     const int a = Random(256);
     const int b = Random(256);
     Log(slider->objectName() + QStringLiteral(" dragged to %1 then %2").arg(a).arg(b));
@@ -572,32 +572,32 @@ void SoakTest::DoSliderDrag() {
     slider->setSliderPosition(a);
     slider->setSliderPosition(b);
     slider->setSliderDown(false);
-    Expect(slider->Position() == b, slider->objectName() + " did not end where it was dragged");
+    Expect(slider->position() == b, slider->objectName() + " did not end where it was dragged");
     strictWeb_ = strictDec_ = true;
 }
 
 void SoakTest::DoSpinType() {
-    TSpinEdit* spin = Spins()[static_cast<std::size_t>(Random(3))];
+    ChannelSpinBox* spin = Spins()[static_cast<std::size_t>(Random(3))];
     const QString text = RandomSpinText();
     Log(spin->objectName() + " typed '" + text + "'");
-    const TColor before = Panel();
+    const Colour before = Panel();
     TypeIntoSpin(spin, text);
     strictWeb_ = strictDec_ = Panel() != before;
 }
 
 void SoakTest::DoSpinStep() {
-    TSpinEdit* spin = Spins()[static_cast<std::size_t>(Random(3))];
+    ChannelSpinBox* spin = Spins()[static_cast<std::size_t>(Random(3))];
     const bool up = Chance(50);
     Log(spin->objectName() + (up ? " Up" : " Down"));
-    const TColor before = Panel();
-    const int value = spin->Value();
+    const Colour before = Panel();
+    const int value = spin->value();
     spin->setFocus();
     QTest::keyClick(spin, up ? Qt::Key_Up : Qt::Key_Down);
     const int expected = std::clamp(value + (up ? 1 : -1), 0, 255);
-    Expect(spin->Value() == expected, QStringLiteral("%1 stepped from %2 to %3")
+    Expect(spin->value() == expected, QStringLiteral("%1 stepped from %2 to %3")
                                           .arg(spin->objectName())
                                           .arg(value)
-                                          .arg(spin->Value()));
+                                          .arg(spin->value()));
     strictWeb_ = strictDec_ = Panel() != before;
 }
 
@@ -609,9 +609,9 @@ void SoakTest::DoDecEntry() {
     Enter(w_->TxtDec, text, enter ? Qt::Key_Return : Qt::Key_Space);
     const QString entered = text.left(8); // the field takes at most 8 characters
     const QString typed = enter || entered.size() == 8 ? entered : entered + QLatin1Char(' ');
-    const std::string digits = ToUtf8(entered);
-    if (enter && IsInteger(digits) && StrToInt(digits) < 16777216 && entered != before.lastDec) {
-        Expect(Panel() == DecToTColor(digits), "the decimal entry did not apply");
+    const std::string digits = toUtf8(entered);
+    if (enter && isInteger(digits) && strToInt(digits) < 16777216 && entered != before.lastDec) {
+        Expect(Panel() == decimalToColour(digits), "the decimal entry did not apply");
         Expect(w_->LastDecText == entered, "LastDecText is not the applied text");
         // The field is written only when a slider moved, that is when the colour changed.
         const QString shown = Panel() != before.panel ? Dec(Panel()) : entered;
@@ -634,8 +634,8 @@ void SoakTest::DoWebEntry() {
     const WindowState before = Read();
     Enter(w_->TxtWeb, text, enter ? Qt::Key_Return : Qt::Key_Home);
     const QString typed = text.left(7);
-    if (enter && IsHex(ToUtf8(typed))) {
-        Expect(Panel() == ConvCol(ToUtf8(typed)), "the web entry did not apply");
+    if (enter && isHex(toUtf8(typed))) {
+        Expect(Panel() == webCodeToColour(toUtf8(typed)), "the web entry did not apply");
         Expect(w_->LastDecText == before.lastDec, "a web entry changed LastDecText");
         strictWeb_ = strictDec_ = true;
     } else {
@@ -652,10 +652,10 @@ void SoakTest::DoFocusAway() {
     const WindowState before = Read();
     w_->BtnPick->setFocus();
     ExpectState(before, QStringLiteral("moving the focus changed something"));
-    for (TSpinEdit* spin : Spins())
-        Expect(spin->findChild<QLineEdit*>()->text() == QString::number(spin->Value()),
+    for (ChannelSpinBox* spin : Spins())
+        Expect(spin->findChild<QLineEdit*>()->text() == QString::number(spin->value()),
                spin->objectName() + " shows '" + spin->findChild<QLineEdit*>()->text() +
-                   "' after losing the focus, not its value " + QString::number(spin->Value()));
+                   "' after losing the focus, not its value " + QString::number(spin->value()));
 }
 
 // ---- Swatches and drops --------------------------------------------------------------------
@@ -663,7 +663,7 @@ void SoakTest::DoFocusAway() {
 void SoakTest::DoSwatchPress() {
     static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const int k = Random(10);
-    TShape* swatch = w_->Swatches()[static_cast<std::size_t>(k)];
+    Swatch* swatch = w_->Swatches()[static_cast<std::size_t>(k)];
     const Qt::MouseButton button = buttons[Random(3)];
     const Qt::KeyboardModifiers modifiers = RandomModifiers();
     const bool twice = Chance(15);
@@ -678,7 +678,7 @@ void SoakTest::DoSwatchPress() {
         QTest::mouseClick(swatch, button, modifiers, at);
     selected_ = k;
     for (std::size_t i = 0; i < 10; ++i)
-        expected.pens[i] = static_cast<int>(i) == k ? TPenStyle::psDot : TPenStyle::psClear;
+        expected.pens[i] = static_cast<int>(i) == k ? PenStyle::psDot : PenStyle::psClear;
     ExpectState(expected, QStringLiteral("a press on a swatch did more than outline it"));
 }
 
@@ -699,12 +699,12 @@ void SoakTest::DoPanelPress() {
 void SoakTest::DoDrop() {
     QObject* source = nullptr;
     QString sourceName = QStringLiteral("another program");
-    TColor colour = RandomColour();
+    Colour colour = RandomColour();
     const int pick = Random(20);
     if (pick < 9) {
-        TShape* swatch = w_->Swatches()[static_cast<std::size_t>(Random(10))];
+        Swatch* swatch = w_->Swatches()[static_cast<std::size_t>(Random(10))];
         source = swatch;
-        colour = swatch->BrushColor();
+        colour = swatch->brushColor();
     } else if (pick < 18) {
         source = w_->PanelColor;
         colour = Panel();
@@ -741,13 +741,13 @@ void SoakTest::DoDrop() {
     Expect(router != nullptr, QStringLiteral("the window has no drop router"));
     if (!router)
         return;
-    const std::unique_ptr<QMimeData> data(ColourMimeData(colour));
+    const std::unique_ptr<QMimeData> data(colourMimeData(colour));
     QPoint at = randomPoint();
     QString path = controlAt(at)->objectName();
     const WindowState before = Read();
     {
         QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        router->Route(&enter, source);
+        router->route(&enter, source);
         Expect(enter.isAccepted() == accepts(at), "drag enter over " + path + " of " + sourceName);
     }
     const int moves = Random(4);
@@ -757,30 +757,30 @@ void SoakTest::DoDrop() {
             path += " > " + controlAt(at)->objectName();
         }
         QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        router->Route(&move, source);
+        router->route(&move, source);
         Expect(move.isAccepted() == accepts(at),
                "drag move over " + controlAt(at)->objectName() + " of " + sourceName);
     }
     if (Chance(12)) { // let go outside the window, or Escape
         Log("drag of " + sourceName + " over " + path + ", left");
         QDragLeaveEvent leave;
-        router->Route(&leave, nullptr);
+        router->route(&leave, nullptr);
         ExpectState(before, QStringLiteral("a drag that left changed something"));
         return;
     }
     Log("drop of " + sourceName + " over " + path);
     QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    router->Route(&drop, source);
+    router->route(&drop, source);
     Expect(drop.isAccepted() == accepts(at),
            "drop on " + controlAt(at)->objectName() + " of " + sourceName);
 
     WindowState expected = before;
     QWidget* target = controlAt(at);
-    auto* fromSwatch = qobject_cast<TShape*>(source);
+    auto* fromSwatch = qobject_cast<Swatch*>(source);
     if (fromSwatch && target == w_->PanelColor) {
-        const TColor c = fromSwatch->BrushColor();
+        const Colour c = fromSwatch->brushColor();
         expected.panel = c;
-        expected.spins = expected.tracks = {Red(c), Green(c), Blue(c)};
+        expected.spins = expected.tracks = {red(c), green(c), blue(c)};
         expected.dec = Dec(c);
         expected.web = Web(c);
         strictWeb_ = strictDec_ = true;
@@ -815,22 +815,22 @@ void SoakTest::DoSniff() {
     QPoint last = start;
     QString path = QStringLiteral("sniff from %1,%2").arg(start.x()).arg(start.y());
 
-    DuringModal<TPickForm>(
+    DuringModal<SniffWindow>(
         [&] { QTest::mouseClick(w_->BtnPick, Qt::LeftButton); },
-        [&](TPickForm& form) {
+        [&](SniffWindow& form) {
             Expect(&form == w_->PickForm, QStringLiteral("the modal window is not PickForm"));
             Expect(QTest::qWaitForWindowExposed(&form),
                    QStringLiteral("the pick window never showed"));
             Expect(QPoint(w_->PickX, w_->PickY) == start,
                    QStringLiteral("the sniff did not start at the pointer"));
-            const QSize size = form.Pixels().Size();
+            const QSize size = form.pixels().size();
             const QRect snapshot(QPoint(0, 0), size);
             const int moves = Random(6);
             for (int i = 0; i < moves; ++i) {
                 last = RandomPointIn(snapshot);
                 path += QStringLiteral(" > %1,%2").arg(last.x()).arg(last.y());
                 SendPointer(&form, QEvent::MouseMove, last);
-                Expect(form.PreviewFrameRect() == ExpectedFrame(last, size),
+                Expect(form.previewFrameRect() == ExpectedFrame(last, size),
                        QStringLiteral("the preview square is not beside %1,%2")
                            .arg(last.x())
                            .arg(last.y()));
@@ -842,7 +842,7 @@ void SoakTest::DoSniff() {
                 path += QStringLiteral(" > held off to %1,%2").arg(off.x()).arg(off.y());
                 SendPointer(&form, QEvent::MouseButtonPress, last, Qt::LeftButton, Qt::LeftButton);
                 SendPointer(&form, QEvent::MouseMove, off, Qt::NoButton, Qt::LeftButton);
-                Expect(form.PreviewFrameRect().isEmpty(),
+                Expect(form.previewFrameRect().isEmpty(),
                        QStringLiteral("a square off the snapshot"));
                 SendPointer(&form, QEvent::MouseButtonRelease, off, Qt::LeftButton, Qt::NoButton);
                 QCoreApplication::processEvents();
@@ -878,9 +878,9 @@ void SoakTest::DoSniff() {
     Expect(capture_->grabs == grabs + 1, QStringLiteral("a sniff did not capture exactly once"));
     WindowState expected = before;
     if (pick) {
-        const TColor c = SnapshotColour(last);
+        const Colour c = SnapshotColour(last);
         expected.panel = c;
-        expected.spins = expected.tracks = {Red(c), Green(c), Blue(c)};
+        expected.spins = expected.tracks = {red(c), green(c), blue(c)};
         expected.dec = Dec(c);
         expected.web = Web(c);
         strictWeb_ = strictDec_ = true;
@@ -909,7 +909,7 @@ void SoakTest::DoCaptureFailure() {
 void SoakTest::DoChooser() {
     const WindowState before = Read();
     const bool confirm = Chance(60);
-    TColor chosen = before.panel;
+    Colour chosen = before.panel;
     QString path = QStringLiteral("chooser");
     QString openedWith;
 
@@ -928,7 +928,7 @@ void SoakTest::DoChooser() {
                     QTest::keyClicks(html, code);
                 } else {
                     path += " set " + code;
-                    dialog.setCurrentColor(QColor(Red(chosen), Green(chosen), Blue(chosen)));
+                    dialog.setCurrentColor(QColor(red(chosen), green(chosen), blue(chosen)));
                 }
                 Expect(dialog.currentColor().name() == code,
                        "the chooser shows " + dialog.currentColor().name() + ", not " + code);
@@ -964,7 +964,7 @@ void SoakTest::DoChooser() {
     WindowState expected = before;
     if (confirm) {
         expected.panel = chosen;
-        expected.spins = expected.tracks = {Red(chosen), Green(chosen), Blue(chosen)};
+        expected.spins = expected.tracks = {red(chosen), green(chosen), blue(chosen)};
         expected.dec = Dec(chosen);
         expected.web = Web(chosen);
         strictWeb_ = strictDec_ = true;
@@ -1027,17 +1027,17 @@ void SoakTest::DoReopen() {
     OpenWindow();
     selected_ = -1;
     WindowState expected = before;
-    expected.pens.fill(TPenStyle::psClear);
+    expected.pens.fill(PenStyle::psClear);
     expected.lastDec.clear();
-    const std::string web = ToUtf8(before.web);
-    const TColor c = IsHex(web) ? ConvCol(web) : 0;
+    const std::string web = toUtf8(before.web);
+    const Colour c = isHex(web) ? webCodeToColour(web) : 0;
     expected.panel = c;
-    expected.spins = expected.tracks = {Red(c), Green(c), Blue(c)};
+    expected.spins = expected.tracks = {red(c), green(c), blue(c)};
     expected.dec = Dec(c);
     typedDec_.clear();
     strictDec_ = true;
     // A text that is not a web code comes back as it was typed, unapplied.
-    strictWeb_ = IsHex(web);
+    strictWeb_ = isHex(web);
     typedWeb_ = before.web;
     ExpectState(expected, QStringLiteral("the new window does not show what the old one saved"));
 }
@@ -1057,7 +1057,7 @@ void SoakTest::randomUserActions() {
 
     for (std::size_t i = 0; i < 10; ++i) {
         hints_[i] = QString::fromLatin1(kSwatchDefaults[i]);
-        colours_[i] = ConvCol(kSwatchDefaults[i]);
+        colours_[i] = webCodeToColour(kSwatchDefaults[i]);
     }
     pos_ = QPoint(200, 200);
     OpenWindow();

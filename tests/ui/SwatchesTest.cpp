@@ -1,13 +1,13 @@
 // The swatch row of the main window: selection by mouse press, and the drops between the
 // swatches and the panel.
-#include "ui/ColourDrag.hpp"
-#include "ui/DropRouter.hpp"
-#include "ui/TEdit.hpp"
-#include "ui/TFrmMain.hpp"
-#include "ui/TPanel.hpp"
-#include "ui/TShape.hpp"
-#include "ui/TSpinEdit.hpp"
-#include "ui/TTrackBar.hpp"
+#include "ColourDrag.hpp"
+#include "DropRouter.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "ColourPanel.hpp"
+#include "Swatch.hpp"
+#include "ChannelSpinBox.hpp"
+#include "ChannelSlider.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -25,10 +25,10 @@ namespace {
 
 // Everything a drop may change.
 struct WindowState {
-    std::array<TColor, 10> colours{};
+    std::array<Colour, 10> colours{};
     std::array<QString, 10> hints;
-    std::array<TPenStyle, 10> pens{};
-    TColor panel = 0;
+    std::array<PenStyle, 10> pens{};
+    Colour panel = 0;
     QString web;
     QString dec;
     std::array<int, 3> spins{};
@@ -36,19 +36,19 @@ struct WindowState {
     std::array<int, 3> current{};
 };
 
-WindowState Read(const TFrmMain& frm) {
+WindowState Read(const MainWindow& frm) {
     WindowState state;
     for (std::size_t i = 0; i < 10; ++i) {
-        state.colours[i] = frm.Swatches()[i]->BrushColor();
-        state.hints[i] = frm.Swatches()[i]->Hint();
-        state.pens[i] = frm.Swatches()[i]->PenStyle();
+        state.colours[i] = frm.Swatches()[i]->brushColor();
+        state.hints[i] = frm.Swatches()[i]->hint();
+        state.pens[i] = frm.Swatches()[i]->penStyle();
     }
-    state.panel = frm.PanelColor->Color();
+    state.panel = frm.PanelColor->color();
     state.web = frm.TxtWeb->text();
     state.dec = frm.TxtDec->text();
-    state.spins = {frm.SpinRed->Value(), frm.SpinGreen->Value(), frm.SpinBlue->Value()};
-    state.tracks = {frm.TrackRed->Position(), frm.TrackGreen->Position(),
-                    frm.TrackBlue->Position()};
+    state.spins = {frm.SpinRed->value(), frm.SpinGreen->value(), frm.SpinBlue->value()};
+    state.tracks = {frm.TrackRed->position(), frm.TrackGreen->position(),
+                    frm.TrackBlue->position()};
     state.current = {frm.CurRed, frm.CurGreen, frm.CurBlue};
     return state;
 }
@@ -71,7 +71,7 @@ void CompareStates(const WindowState& actual, const WindowState& expected) {
 }
 
 const QString kWebCode = QStringLiteral("#123456");
-constexpr TColor kCurrent = RGBToColor(0x12, 0x34, 0x56);
+constexpr Colour kCurrent = rgbToColour(0x12, 0x34, 0x56);
 
 // A spot of the window that no control covers.
 constexpr QPoint kBareWindow{354, 160};
@@ -103,7 +103,7 @@ private slots:
     void dragsFromOtherProgramsAreRefusedEverywhere();
 
 private:
-    QWidget* Control(const QString& name) const;
+    QWidget* control(const QString& name) const;
     QPoint WindowPoint(QWidget* control) const;
     void TypeWebCode(const QString& text, bool apply);
     struct Outcome {
@@ -114,7 +114,7 @@ private:
 
     QTemporaryDir workDir_; // the window reads its settings file from the working folder
     QString previousDir_;
-    std::unique_ptr<TFrmMain> frm_;
+    std::unique_ptr<MainWindow> frm_;
 };
 
 void SwatchesTest::initTestCase() {
@@ -128,18 +128,18 @@ void SwatchesTest::cleanupTestCase() {
 }
 
 void SwatchesTest::init() {
-    frm_ = std::make_unique<TFrmMain>();
+    frm_ = std::make_unique<MainWindow>();
     frm_->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
     TypeWebCode(kWebCode, true);
-    QCOMPARE(frm_->PanelColor->Color(), kCurrent);
+    QCOMPARE(frm_->PanelColor->color(), kCurrent);
 }
 
 void SwatchesTest::cleanup() {
     frm_.reset();
 }
 
-QWidget* SwatchesTest::Control(const QString& name) const {
+QWidget* SwatchesTest::control(const QString& name) const {
     if (name == frm_->objectName())
         return frm_.get();
     return frm_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
@@ -167,19 +167,19 @@ SwatchesTest::Outcome SwatchesTest::Drag(QObject* source, QWidget* target) {
     auto* router = frm_->findChild<DropRouter*>();
     if (!router)
         return {};
-    const TColor colour = qobject_cast<TShape*>(source)
-                              ? qobject_cast<TShape*>(source)->BrushColor()
-                              : qobject_cast<TPanel*>(source)->Color();
-    const std::unique_ptr<QMimeData> data(ColourMimeData(colour));
+    const Colour colour = qobject_cast<Swatch*>(source)
+                              ? qobject_cast<Swatch*>(source)->brushColor()
+                              : qobject_cast<ColourPanel*>(source)->color();
+    const std::unique_ptr<QMimeData> data(colourMimeData(colour));
     const QPoint at = WindowPoint(target);
     Outcome outcome;
     QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    router->Route(&enter, source);
+    router->route(&enter, source);
     QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    router->Route(&move, source);
+    router->route(&move, source);
     outcome.accepted = enter.isAccepted() && move.isAccepted();
     QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    router->Route(&drop, source);
+    router->route(&drop, source);
     outcome.dropped = drop.isAccepted();
     return outcome;
 }
@@ -213,20 +213,20 @@ void SwatchesTest::pressMarksOnlyThatSwatch() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, doubleClick);
     const auto& swatches = frm_->Swatches();
-    for (TShape* swatch : swatches)
-        QCOMPARE(swatch->PenStyle(), TPenStyle::psClear);
+    for (Swatch* swatch : swatches)
+        QCOMPARE(swatch->penStyle(), PenStyle::psClear);
 
     if (before != 0)
         QTest::mouseClick(swatches[static_cast<std::size_t>(before - 1)], Qt::RightButton);
-    TShape* target = swatches[static_cast<std::size_t>(pressed - 1)];
+    Swatch* target = swatches[static_cast<std::size_t>(pressed - 1)];
     if (doubleClick)
         QTest::mouseDClick(target, button, modifiers, QPoint(12, 12));
     else
         QTest::mouseClick(target, button, modifiers, QPoint(12, 12));
 
     for (std::size_t i = 0; i < swatches.size(); ++i) {
-        const TPenStyle expected = swatches[i] == target ? TPenStyle::psDot : TPenStyle::psClear;
-        QVERIFY2(swatches[i]->PenStyle() == expected, swatches[i]->objectName().toUtf8());
+        const PenStyle expected = swatches[i] == target ? PenStyle::psDot : PenStyle::psClear;
+        QVERIFY2(swatches[i]->penStyle() == expected, swatches[i]->objectName().toUtf8());
     }
 }
 
@@ -261,15 +261,15 @@ void SwatchesTest::dropRules() {
     QFETCH(Effect, effect);
     // A marked swatch shows that drops leave the mark alone.
     QTest::mouseClick(frm_->Color2, Qt::RightButton);
-    QWidget* const from = Control(source);
-    QWidget* const onto = Control(target);
+    QWidget* const from = control(source);
+    QWidget* const onto = control(target);
     QVERIFY(from && onto);
     if (onto == frm_.get())
         QVERIFY(!frm_->childAt(kBareWindow));
 
     WindowState expected = Read(*frm_);
     if (effect == Effect::PanelTakesSwatch) {
-        const TColor colour = qobject_cast<TShape*>(from)->BrushColor();
+        const Colour colour = qobject_cast<Swatch*>(from)->brushColor();
         const QString code = source == QLatin1String("Color4") ? "#FF0000" : "#FFFFFF";
         const int value = source == QLatin1String("Color4") ? 0 : 255;
         expected.panel = colour;
@@ -301,12 +301,12 @@ void SwatchesTest::panelOnSwatchStoresTheColoursCodeNotTheFieldsText() {
     QFETCH(QString, unapplied);
     TypeWebCode(unapplied, false);
     QCOMPARE(frm_->TxtWeb->text(), unapplied);
-    QCOMPARE(frm_->PanelColor->Color(), kCurrent);
+    QCOMPARE(frm_->PanelColor->color(), kCurrent);
 
     const Outcome outcome = Drag(frm_->PanelColor, frm_->Color7);
     QVERIFY(outcome.dropped);
-    QCOMPARE(frm_->Color7->BrushColor(), kCurrent);
-    QCOMPARE(frm_->Color7->Hint(), kWebCode);
+    QCOMPARE(frm_->Color7->brushColor(), kCurrent);
+    QCOMPARE(frm_->Color7->hint(), kWebCode);
     QCOMPARE(frm_->TxtWeb->text(), unapplied);
 }
 
@@ -314,7 +314,7 @@ void SwatchesTest::panelOnSwatchStoresTheColoursCodeNotTheFieldsText() {
 // field, say), from where Qt passes it up until something accepts it. Without a source the
 // drag comes from another program: nothing takes it, not even the edit fields' own text drop.
 void SwatchesTest::dragsFromOtherProgramsAreRefusedEverywhere() {
-    const std::unique_ptr<QMimeData> data(ColourMimeData(RGBToColor(0xFF, 0, 0)));
+    const std::unique_ptr<QMimeData> data(colourMimeData(rgbToColour(0xFF, 0, 0)));
     const WindowState before = Read(*frm_);
     QList<QWidget*> controls = frm_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     controls.append(frm_.get());

@@ -2,10 +2,10 @@
 // and paints its root so that every pixel differs): the snapshot matches Qt's own capture
 // pixel for pixel, lies in shared memory without a copy and is gone with the snapshot; the
 // pick window shows it painted by the server, square included.
-#include "ui/QtScreenCapture.hpp"
-#include "ui/TPickForm.hpp"
-#include "ui/XcbBackdrop.hpp"
-#include "ui/XcbShmScreenCapture.hpp"
+#include "QtScreenCapture.hpp"
+#include "SniffWindow.hpp"
+#include "XcbBackdrop.hpp"
+#include "XcbShmScreenCapture.hpp"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -13,7 +13,7 @@
 #include <QtTest>
 
 using lumidrop::Snapshot;
-using lumidrop::TPickForm;
+using lumidrop::SniffWindow;
 using lumidrop::XcbShmScreenCapture;
 
 namespace {
@@ -49,7 +49,7 @@ QImage Rgb(const QImage& image) {
 }
 
 QImage ScreenNow() {
-    return Rgb(lumidrop::QtScreenCapture().Grab(*QGuiApplication::primaryScreen()));
+    return Rgb(lumidrop::QtScreenCapture().grab(*QGuiApplication::primaryScreen()));
 }
 
 } // namespace
@@ -65,69 +65,69 @@ private slots:
 void XcbCaptureTest::matchesQtCapture() {
     QScreen& screen = *QGuiApplication::primaryScreen();
     XcbShmScreenCapture capture;
-    const Snapshot snapshot = capture.Take(screen);
-    const QImage expected = lumidrop::QtScreenCapture().Grab(screen);
-    QCOMPARE(capture.SharedMemory(), WithSharedMemory());
-    QCOMPARE(snapshot.Size(), expected.size());
-    QCOMPARE(snapshot.DevicePixelRatio(), expected.devicePixelRatio());
-    QCOMPARE(Rgb(snapshot.Image()), Rgb(expected));
+    const Snapshot snapshot = capture.take(screen);
+    const QImage expected = lumidrop::QtScreenCapture().grab(screen);
+    QCOMPARE(capture.sharedMemory(), WithSharedMemory());
+    QCOMPARE(snapshot.size(), expected.size());
+    QCOMPARE(snapshot.devicePixelRatio(), expected.devicePixelRatio());
+    QCOMPARE(Rgb(snapshot.image()), Rgb(expected));
     // Edge pixels by value too: a shifted capture that happens to compare equal cannot hide.
-    const QSize size = snapshot.Size();
+    const QSize size = snapshot.size();
     for (const QPoint p : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1),
                            QPoint(size.width() / 2 + 1, 7)})
-        QCOMPARE(snapshot.Pixel(p.x(), p.y()), lumidrop::Snapshot(expected).Pixel(p.x(), p.y()));
+        QCOMPARE(snapshot.pixel(p.x(), p.y()), lumidrop::Snapshot(expected).pixel(p.x(), p.y()));
 }
 
 void XcbCaptureTest::sharedMemoryWithoutCopyGoneAfter() {
     XcbShmScreenCapture capture;
     {
-        const Snapshot snapshot = capture.Take(*QGuiApplication::primaryScreen());
+        const Snapshot snapshot = capture.take(*QGuiApplication::primaryScreen());
         if (!WithSharedMemory()) {
-            QVERIFY(!snapshot.Backdrop());
+            QVERIFY(!snapshot.backdrop());
             QVERIFY(!SnapshotMapped());
             return;
         }
-        QVERIFY(snapshot.Backdrop());
-        QCOMPARE(snapshot.Backdrop()->Size(), snapshot.Size());
+        QVERIFY(snapshot.backdrop());
+        QCOMPARE(snapshot.backdrop()->size(), snapshot.size());
         // The image's own pixels are the shared mapping: no copy was made of them.
-        QVERIFY2(MappingOf(snapshot.Image().constBits()).contains("lumidrop-snapshot"),
-                 MappingOf(snapshot.Image().constBits()).constData());
+        QVERIFY2(MappingOf(snapshot.image().constBits()).contains("lumidrop-snapshot"),
+                 MappingOf(snapshot.image().constBits()).constData());
         const Snapshot copy = snapshot;
-        QCOMPARE(copy.Image().constBits(), snapshot.Image().constBits());
+        QCOMPARE(copy.image().constBits(), snapshot.image().constBits());
     }
     QVERIFY(!SnapshotMapped());
     // Sniff after sniff, nothing piles up.
     for (int i = 0; i < 5; ++i)
-        capture.Take(*QGuiApplication::primaryScreen());
+        capture.take(*QGuiApplication::primaryScreen());
     QVERIFY(!SnapshotMapped());
 }
 
 void XcbCaptureTest::pickWindowShowsSnapshotAndSquare() {
     QScreen* screen = QGuiApplication::primaryScreen();
     XcbShmScreenCapture capture;
-    const Snapshot snapshot = capture.Take(*screen);
-    const QImage before = Rgb(snapshot.Image());
-    TPickForm form(nullptr, snapshot, screen);
+    const Snapshot snapshot = capture.take(*screen);
+    const QImage before = Rgb(snapshot.image());
+    SniffWindow form(nullptr, snapshot, screen);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.ServerPainted(), WithSharedMemory());
+    QCOMPARE(form.serverPainted(), WithSharedMemory());
     QTRY_COMPARE(ScreenNow(), before);
 
     const QPoint pixel(101, 57);
-    form.ShowPreview(pixel, 0x3366CCu); // red 0xCC, green 0x66, blue 0x33
-    const QRect fill = form.PreviewFrameRect().adjusted(1, 1, -1, -1);
+    form.showPreview(pixel, 0x3366CCu); // red 0xCC, green 0x66, blue 0x33
+    const QRect fill = form.previewFrameRect().adjusted(1, 1, -1, -1);
     QTRY_COMPARE(ScreenNow().copy(fill), [&] {
         QImage square(fill.size(), QImage::Format_RGB32);
         square.fill(qRgb(0xCC, 0x66, 0x33));
         return square;
     }());
     // The outline inverts every other pixel of the snapshot under it.
-    const QRect frame = form.PreviewFrameRect();
+    const QRect frame = form.previewFrameRect();
     const QRgb corner = ScreenNow().pixel(frame.topLeft());
     QCOMPARE(corner & 0xFFFFFFu, (before.pixel(frame.topLeft()) ^ 0xFFFFFFu) & 0xFFFFFFu);
 
-    form.ShowPreview(QPoint(snapshot.Width() - 200, snapshot.Height() - 100), 0x00FF00u);
-    form.HidePreview();
+    form.showPreview(QPoint(snapshot.width() - 200, snapshot.height() - 100), 0x00FF00u);
+    form.hidePreview();
     QTRY_COMPARE(ScreenNow(), before);
 }
 

@@ -23,7 +23,7 @@ public:
     int code = -1;
     QVariantMap results;
 public slots:
-    void Response(uint response, const QVariantMap& values) {
+    void response(uint response, const QVariantMap& values) {
         code = static_cast<int>(response);
         results = values;
         QCoreApplication::quit();
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     ResponseSink sink;
     bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"), path,
                 QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), &sink,
-                SLOT(Response(uint, QVariantMap)));
+                SLOT(response(uint, QVariantMap)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"),

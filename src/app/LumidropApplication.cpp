@@ -1,0 +1,34 @@
+#include "LumidropApplication.hpp"
+
+#include "FailureReport.hpp"
+
+#include <QIcon>
+
+namespace lumidrop {
+
+LumidropApplication::LumidropApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Lumidrop"));
+    setApplicationDisplayName(QStringLiteral("Lumidrop"));
+    setApplicationVersion(QStringLiteral(LUMIDROP_VERSION));
+    // Lets the desktop match the window to its launcher (and names the Wayland app id).
+    setDesktopFileName(QStringLiteral(LUMIDROP_APP_ID));
+    setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
+    connect(this, &QCoreApplication::aboutToQuit, [] { FailureReport::setTerminating(true); });
+    FailureReport::setInitialised(true);
+}
+
+LumidropApplication::~LumidropApplication() {
+    FailureReport::setTerminating(true);
+    FailureReport::setInitialised(false);
+}
+
+bool LumidropApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        FailureReport::report(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace lumidrop

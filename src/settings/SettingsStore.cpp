@@ -1,0 +1,187 @@
+#include "SettingsStore.hpp"
+
+#include "ConvertError.hpp"
+#include "TextPrimitives.hpp"
+#include "SettingsError.hpp"
+#include "SettingsFile.hpp"
+#include "XmlDocument.hpp"
+#include "XmlText.hpp"
+
+#include <algorithm>
+
+namespace lumidrop {
+
+namespace {
+
+const char* const kRootElement = "CONFIG";
+
+struct KeyPath {
+    std::vector<std::string> elements;
+    std::string attribute;
+};
+
+// An empty part (as in a leading "/") names no element and is skipped.
+KeyPath SplitKey(const std::string& rootNodePath, const std::string& key) {
+    std::string path = rootNodePath;
+    std::replace(path.begin(), path.end(), '.', '/');
+    path += '/';
+    path += key;
+
+    KeyPath result;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) {
+            result.attribute = path.substr(start);
+            return result;
+        }
+        if (slash > start)
+            result.elements.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+}
+
+const XmlElement* find(const XmlElement& root, const KeyPath& path) {
+    const XmlElement* element = &root;
+    for (const auto& name : path.elements) {
+        element = element->findChild(name);
+        if (element == nullptr)
+            return nullptr;
+    }
+    return element;
+}
+
+XmlElement& FindOrCreate(XmlElement& root, const KeyPath& path) {
+    XmlElement* element = &root;
+    for (const auto& name : path.elements) {
+        XmlElement* child = element->findChild(name);
+        if (child == nullptr) {
+            XmlElement created;
+            created.name = name;
+            element->children.push_back(std::move(created));
+            child = &element->children.back();
+        }
+        element = child;
+    }
+    return *element;
+}
+
+std::string Address(const std::string& fileName) {
+    std::string address = "file:" + fileName;
+    std::replace(address.begin(), address.end(), '\\', '/');
+    return address;
+}
+
+} // namespace
+
+XmlDocument SettingsStore::openDocument() const {
+    const SettingsFile file(FileName);
+    const SettingsFile::State state = file.probe();
+    if (state == SettingsFile::State::Missing || state == SettingsFile::State::Folder)
+        return XmlDocument(kRootElement);
+
+    XmlDocument document = XmlDocument::parse(file.readAll(), Address(FileName));
+    if (document.root().name != kRootElement)
+        throw SettingsError("XML file has wrong root element name");
+    return document;
+}
+
+void SettingsStore::writeDocument(const XmlDocument& document) const {
+    const SettingsFile file(FileName);
+    const SettingsFile::State state = file.probe();
+    if (state == SettingsFile::State::Folder || state == SettingsFile::State::ReadOnly)
+        file.throwCreateError();
+    file.replace(document.toText());
+}
+
+void SettingsStore::restore() {
+    if (!Active)
+        return;
+    openDocument();
+    restored_ = true;
+}
+
+void SettingsStore::save() {
+    if (Active && !restored_)
+        return;
+    openDocument();
+}
+
+std::string SettingsStore::readString(const std::string& key, const std::string& def) {
+    const XmlDocument document = openDocument();
+    const KeyPath path = SplitKey(RootNodePath, key);
+    if (const XmlElement* element = find(document.root(), path)) {
+        if (const std::string* value = element->findAttribute(path.attribute))
+            return *value;
+    }
+    return def;
+}
+
+std::int32_t SettingsStore::readInteger(const std::string& key, std::int32_t def) {
+    const std::string text = readString(key, intToStr(def));
+    try {
+        return strToInt(text);
+    } catch (const ConvertError&) {
+        return def;
+    }
+}
+
+void SettingsStore::writeString(const std::string& key, const std::string& value) {
+    XmlDocument document = openDocument();
+    const KeyPath path = SplitKey(RootNodePath, key);
+    if (FindOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value)))
+        writeDocument(document);
+}
+
+void SettingsStore::writeInteger(const std::string& key, std::int32_t value) {
+    writeString(key, intToStr(value));
+}
+
+void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string>>& values) {
+    const SettingsFile file(FileName);
+    const SettingsFile::State state = file.probe();
+    switch (state) {
+    case SettingsFile::State::ReadOnly: {
+        // The old file stays; so the writes must all find their value already there.
+        const XmlDocument document = openDocument();
+        for (const auto& [key, value] : values) {
+            const KeyPath path = SplitKey(RootNodePath, key);
+            const XmlElement* element = find(document.root(), path);
+            const std::string* old = element ? element->findAttribute(path.attribute) : nullptr;
+            if (old == nullptr || *old != toXmlText(value))
+                file.throwCreateError();
+        }
+        return;
+    }
+    case SettingsFile::State::Folder:
+        if (!values.empty())
+            file.throwCreateError();
+        return;
+    case SettingsFile::State::Missing:
+    case SettingsFile::State::Replaceable:
+        break;
+    }
+
+    if (values.empty()) {
+        file.remove();
+        return;
+    }
+    XmlDocument document(kRootElement);
+    for (const auto& [key, value] : values) {
+        const KeyPath path = SplitKey(RootNodePath, key);
+        FindOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value));
+    }
+    const std::string text = document.toText();
+    // A file that already holds exactly this is left alone, as an unchanged write is. One that
+    // cannot be read is simply replaced, as before.
+    if (state == SettingsFile::State::Replaceable) {
+        try {
+            if (file.readAll() == text)
+                return;
+        } catch (const SettingsError&) {
+        }
+    }
+    file.replace(text);
+}
+
+} // namespace lumidrop

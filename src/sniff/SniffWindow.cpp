@@ -1,0 +1,200 @@
+#include "SniffWindow.hpp"
+
+#include "ExposeRepaint.hpp"
+#include "PickGeometry.hpp"
+#include "Platform.hpp"
+#include "X11Window.hpp"
+#ifdef LUMIDROP_XCB_SHM
+#include "XcbBackdrop.hpp"
+#endif
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+
+namespace lumidrop {
+
+SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      snapshot_(std::move(snapshot)) {
+    setObjectName(QStringLiteral("PickForm"));
+    // Every pixel comes from the snapshot: no background fill before each paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    // Full screen on the screen it stands on: window managers put such a window above their
+    // panels instead of fitting it into the work area, and under Wayland, where a client
+    // cannot place a window, it covers the whole output.
+    setWindowState(Qt::WindowFullScreen);
+    if (onWayland())
+        new ExposeRepaint(this);
+    // With the snapshot in the X server, the server paints the window from it: no full-screen
+    // backing store to fill and send at every sniff, and none kept between sniffs.
+    if (snapshot_.backdrop()) {
+        serverPainted_ = true;
+        setAttribute(Qt::WA_PaintOnScreen);
+    }
+}
+
+// Window managers keep some windows of their own above every full-screen window (icewm and
+// KWin a line along the screen's edges, xfwm4 panels set to stay on top). Once the window is
+// on screen it takes the pointer for itself, so every release on the screen reaches it.
+bool SniffWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed() && QWidget::mouseGrabber() != this && !onWayland())
+        grabMouse();
+    return QDialog::eventFilter(watched, event);
+}
+
+void SniffWindow::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible)
+        keepFullScreenOn(this, screen());
+}
+
+QPaintEngine* SniffWindow::paintEngine() const {
+    return serverPainted_ ? nullptr : QDialog::paintEngine();
+}
+
+// The background goes on before the window is mapped, so its first frame is the snapshot.
+void SniffWindow::showEvent(QShowEvent* event) {
+    keepOutOfTaskbar(this);
+    windowHandle()->installEventFilter(this);
+    QDialog::showEvent(event);
+    if (serverPainted_ && !serverAttach()) {
+        serverPainted_ = false;
+        setAttribute(Qt::WA_PaintOnScreen, false);
+    }
+}
+
+// The window painted by the X server: its background, the square, the snapshot put back.
+#ifdef LUMIDROP_XCB_SHM
+bool SniffWindow::serverAttach() const {
+    return snapshot_.backdrop()->showOn(static_cast<std::uint32_t>(winId()));
+}
+void SniffWindow::serverRestore(QRect area) const {
+    snapshot_.backdrop()->restore(static_cast<std::uint32_t>(winId()), area);
+}
+void SniffWindow::serverDrawSquare() const {
+    snapshot_.backdrop()->draw(static_cast<std::uint32_t>(winId()), preview_, frame_.topLeft());
+}
+#else
+bool SniffWindow::serverAttach() const {
+    return false;
+}
+void SniffWindow::serverRestore(QRect) const {}
+void SniffWindow::serverDrawSquare() const {}
+#endif
+
+QPoint SniffWindow::pixelAt(QPointF position) const {
+    return snapshotPixel(position, QPointF(0, 0), snapshot_.devicePixelRatio());
+}
+
+QPoint SniffWindow::pixelUnderCursor() const {
+    return snapshotPixel(QCursor::pos(), geometry().topLeft(), snapshot_.devicePixelRatio());
+}
+
+QRect SniffWindow::cover(QRect frame) const {
+    return logicalCover(frame, snapshot_.devicePixelRatio());
+}
+
+void SniffWindow::showPreview(QPoint pixel, Colour colour) {
+    const QRect frame = previewFrame(pixel, snapshot_.size());
+    QRegion dirty(cover(frame));
+    if (!frame_.isEmpty())
+        dirty += cover(frame_);
+    const QRect old = frame_;
+    frame_ = frame;
+    preview_ = composePreview(frame, colour);
+    if (serverPainted_) {
+        for (const QRect& part : QRegion(old) - frame)
+            serverRestore(part);
+        serverDrawSquare();
+        return;
+    }
+    update(dirty);
+}
+
+void SniffWindow::hidePreview() {
+    if (frame_.isEmpty())
+        return;
+    if (serverPainted_)
+        serverRestore(frame_);
+    else
+        update(cover(frame_));
+    frame_ = QRect();
+    preview_ = QImage();
+}
+
+// The square as it appears: the snapshot under a one-pixel dotted outline that inverts every
+// other pixel (a checkerboard anchored at the screen's first pixel, like a focus rectangle),
+// and the fill inside it.
+QImage SniffWindow::composePreview(QRect frame, Colour colour) const {
+    QImage square = snapshot_.image().copy(frame).convertToFormat(QImage::Format_RGB32);
+    // Composed in device pixels; the ratio goes on once it is done.
+    square.setDevicePixelRatio(1);
+    const int w = square.width();
+    const int h = square.height();
+    auto invert = [&](int x, int y) {
+        if (((frame.x() + x + frame.y() + y) & 1) == 0) {
+            auto* line = reinterpret_cast<QRgb*>(square.scanLine(y));
+            line[x] ^= 0x00FFFFFFu;
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        invert(x, 0);
+        invert(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        invert(0, y);
+        invert(w - 1, y);
+    }
+    QPainter painter(&square);
+    painter.fillRect(previewFill(QRect(QPoint(0, 0), square.size())),
+                     QColor(red(colour), green(colour), blue(colour)));
+    painter.end();
+    square.setDevicePixelRatio(snapshot_.devicePixelRatio());
+    return square;
+}
+
+void SniffWindow::paintEvent(QPaintEvent*) {
+    // The server has painted the exposed part from the background already.
+    if (serverPainted_) {
+        if (!frame_.isEmpty())
+            serverDrawSquare();
+        return;
+    }
+    QPainter painter(this);
+    // Both images carry the snapshot's ratio, so each of their pixels lands on one device pixel.
+    painter.drawImage(QPointF(0, 0), snapshot_.image());
+    if (!frame_.isEmpty()) {
+        const qreal ratio = snapshot_.devicePixelRatio();
+        painter.drawImage(QPointF(frame_.x() / ratio, frame_.y() / ratio), preview_);
+    }
+}
+
+// Qt rounds a widget event's position() and globalPosition() to whole logical pixels, a device
+// pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
+void SniffWindow::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pixel = pixelAt(event->scenePosition());
+    emit OnMouseMove(this, event->modifiers(), pixel.x(), pixel.y());
+}
+
+void SniffWindow::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pixel = pixelAt(event->scenePosition());
+    emit OnMouseUp(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
+}
+
+// A sniff ends by a pick or a close request only: Escape must not reject the dialog.
+void SniffWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+} // namespace lumidrop

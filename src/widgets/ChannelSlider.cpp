@@ -1,0 +1,14 @@
+#include "ChannelSlider.hpp"
+
+namespace lumidrop {
+
+ChannelSlider::ChannelSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setTickPosition(QSlider::NoTicks);
+    setSingleStep(1);
+    setPageStep(2);
+    setTracking(true);
+    connect(this, &QSlider::valueChanged, this, [this] { emit OnChange(this); });
+    connect(this, &QSlider::sliderReleased, this, [this] { emit OnChange(this); });
+}
+
+} // namespace lumidrop

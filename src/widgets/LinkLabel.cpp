@@ -1,0 +1,27 @@
+#include "LinkLabel.hpp"
+
+#include "AccessibleControls.hpp"
+
+#include <QMouseEvent>
+
+namespace lumidrop {
+
+LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
+    installAccessibleControls();
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit OnClick(this);
+}
+
+} // namespace lumidrop

@@ -1,0 +1,307 @@
+// "Pick Color" and the link label of the main window, driven through the real controls.
+#include "ColorDialogParts.hpp"
+#include "UrlCatcher.hpp"
+#include "CodeField.hpp"
+#include "MainWindow.hpp"
+#include "LinkLabel.hpp"
+#include "ColourPanel.hpp"
+#include "ChannelSpinBox.hpp"
+#include "ChannelSlider.hpp"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using namespace lumidrop;
+
+namespace {
+
+// The web codes of the sixteen custom colours the chooser must offer, slot 0 first.
+const char* const kCustomWeb[16] = {
+    "#000000", "#800000", "#008000", "#808000", "#000080", "#800080", "#008080", "#808080",
+    "#c0c0c0", "#ff0000", "#00ff00", "#ffff00", "#0000ff", "#ff00ff", "#00ffff", "#ffffff"};
+
+// What the open chooser showed.
+struct ChooserSeen {
+    bool opened = false;
+    QString title;
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool nativeDialog = true;
+    QString current;
+    QStringList custom;
+};
+
+// The editor's visible state in one comparable line.
+QString EditorState(const MainWindow& w) {
+    return QStringLiteral("panel %1 spins %2 %3 %4 tracks %5 %6 %7 dec %8 web %9")
+        .arg(w.PanelColor->color(), 6, 16, QLatin1Char('0'))
+        .arg(w.SpinRed->value())
+        .arg(w.SpinGreen->value())
+        .arg(w.SpinBlue->value())
+        .arg(w.TrackRed->position())
+        .arg(w.TrackGreen->position())
+        .arg(w.TrackBlue->position())
+        .arg(w.TxtDec->text(), w.TxtWeb->text());
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// A code typed into the window's own field and applied with Enter.
+void ApplyCode(CodeField* field, const QString& text) {
+    TypeInto(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void TypeColour(QColorDialog& dialog, const QString& code) {
+    QLineEdit* html = HtmlField(dialog);
+    QVERIFY2(html, "the chooser has no HTML field");
+    TypeInto(html, code);
+    QCOMPARE(dialog.currentColor().name(), code.toLower());
+}
+
+void ClickOk(QColorDialog& dialog) {
+    if (QPushButton* ok = DialogButton(dialog, QDialogButtonBox::Ok))
+        QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+void ClickCancel(QColorDialog& dialog) {
+    if (QPushButton* cancel = DialogButton(dialog, QDialogButtonBox::Cancel))
+        QTest::mouseClick(cancel, Qt::LeftButton);
+}
+
+// Clicks "Pick Color"; once the chooser is open, records what it shows and lets `act` use and
+// close it. A chooser that `act` leaves open is cancelled so that a failure cannot hang.
+ChooserSeen ClickPickColor(MainWindow& window, const std::function<void(QColorDialog&)>& act) {
+    ChooserSeen seen;
+    QObject pending; // cancels the poll when this returns
+    int tries = 0;
+    std::function<void()> poll = [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++tries < 500)
+                QTimer::singleShot(10, &pending, poll);
+            return;
+        }
+        seen.opened = true;
+        seen.title = dialog->windowTitle();
+        seen.parent = dialog->parentWidget();
+        seen.modality = dialog->windowModality();
+        seen.nativeDialog = !dialog->testOption(QColorDialog::DontUseNativeDialog);
+        seen.current = dialog->currentColor().name();
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            seen.custom << QColorDialog::customColor(i).name();
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    };
+    QTimer::singleShot(0, &pending, poll);
+    QTest::mouseClick(window.BtnChooseColor, Qt::LeftButton);
+    return seen;
+}
+
+QStringList Layout16() {
+    QStringList list;
+    for (const char* code : kCustomWeb)
+        list << QString::fromLatin1(code);
+    return list;
+}
+
+} // namespace
+
+class MainWindowChooserTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithCurrentColourAndLayoutCustomColours();
+    void confirmedColourReachesEveryControlChannelByChannel();
+    void cancelChangesNothing();
+    void confirmingTheCurrentColourRewritesTheCodes();
+    void customColoursChangedInTheChooserAreGoneNextTime();
+
+    void linkOpensTheBuildsAddress();
+    void emptyAddressOpensNothing();
+
+private:
+    std::unique_ptr<MainWindow> window_;
+};
+
+void MainWindowChooserTest::init() {
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowChooserTest::cleanup() {
+    window_.reset();
+}
+
+void MainWindowChooserTest::opensWithCurrentColourAndLayoutCustomColours() {
+    ApplyCode(window_->TxtWeb, QStringLiteral("#FF6600"));
+    QCOMPARE(window_->PanelColor->color(), 0x0066FFu);
+
+    const ChooserSeen seen = ClickPickColor(*window_, ClickCancel);
+    QVERIFY(seen.opened);
+    QCOMPARE(seen.title, QStringLiteral("Choose a color"));
+    QCOMPARE(seen.parent, window_.get());
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QVERIFY(!seen.nativeDialog);
+    QCOMPARE(seen.current, QStringLiteral("#ff6600"));
+    QCOMPARE(seen.custom, Layout16());
+}
+
+void MainWindowChooserTest::confirmedColourReachesEveryControlChannelByChannel() {
+    QStringList webWrites;
+    QStringList decWrites;
+    connect(window_->TxtWeb, &QLineEdit::textChanged, this,
+            [&](const QString& t) { webWrites << t; });
+    connect(window_->TxtDec, &QLineEdit::textChanged, this,
+            [&](const QString& t) { decWrites << t; });
+
+    const ChooserSeen seen = ClickPickColor(*window_, [](QColorDialog& dialog) {
+        TypeColour(dialog, QStringLiteral("#123456"));
+        ClickOk(dialog);
+    });
+    QVERIFY(seen.opened);
+    QCOMPARE(seen.current, QStringLiteral("#000000"));
+
+    QCOMPARE(window_->PanelColor->color(), rgbToColour(18, 52, 86));
+    QCOMPARE(window_->SpinRed->value(), 18);
+    QCOMPARE(window_->TrackRed->position(), 18);
+    QCOMPARE(window_->SpinGreen->value(), 52);
+    QCOMPARE(window_->TrackGreen->position(), 52);
+    QCOMPARE(window_->SpinBlue->value(), 86);
+    QCOMPARE(window_->TrackBlue->position(), 86);
+    QCOMPARE(window_->TxtDec->text(), QStringLiteral("1193046"));
+    QCOMPARE(window_->TxtWeb->text(), QStringLiteral("#123456"));
+    QCOMPARE(window_->SpinRed->text(), QStringLiteral("18"));
+
+    // Each slider handler built the codes from the channels written up to then.
+    QCOMPARE(webWrites, (QStringList{"#120000", "#123400", "#123456"}));
+    QCOMPARE(decWrites, (QStringList{"1179648", "1192960", "1193046"}));
+}
+
+void MainWindowChooserTest::cancelChangesNothing() {
+    // Blue, then "00255" applied without moving a slider: a state that a rewrite would spoil.
+    ApplyCode(window_->TxtWeb, QStringLiteral("#0000FF"));
+    ApplyCode(window_->TxtDec, QStringLiteral("00255"));
+    const QString before = EditorState(*window_);
+    QVERIFY2(before.endsWith(QStringLiteral("dec 00255 web #0000FF")), qPrintable(before));
+
+    const ChooserSeen seen = ClickPickColor(*window_, [](QColorDialog& dialog) {
+        TypeColour(dialog, QStringLiteral("#ABCDEF"));
+        ClickCancel(dialog);
+    });
+    QVERIFY(seen.opened);
+    QCOMPARE(EditorState(*window_), before);
+
+    // Escape and the window's close count as cancelling too.
+    QVERIFY(ClickPickColor(*window_, [](QColorDialog& dialog) {
+                TypeColour(dialog, QStringLiteral("#ABCDEF"));
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            }).opened);
+    QCOMPARE(EditorState(*window_), before);
+    QVERIFY(ClickPickColor(*window_, [](QColorDialog& dialog) {
+                TypeColour(dialog, QStringLiteral("#ABCDEF"));
+                dialog.close();
+            }).opened);
+    QCOMPARE(EditorState(*window_), before);
+}
+
+void MainWindowChooserTest::confirmingTheCurrentColourRewritesTheCodes() {
+    ApplyCode(window_->TxtWeb, QStringLiteral("#0000FF"));
+    ApplyCode(window_->TxtDec, QStringLiteral("00255"));
+    QCOMPARE(window_->TxtDec->text(), QStringLiteral("00255"));
+
+    const ChooserSeen seen = ClickPickColor(*window_, ClickOk);
+    QVERIFY(seen.opened);
+    QCOMPARE(seen.current, QStringLiteral("#0000ff"));
+    QCOMPARE(EditorState(*window_),
+             QStringLiteral("panel ff0000 spins 0 0 255 tracks 0 0 255 dec 255 web #0000FF"));
+}
+
+void MainWindowChooserTest::customColoursChangedInTheChooserAreGoneNextTime() {
+    QStringList changed;
+    const ChooserSeen first = ClickPickColor(*window_, [&](QColorDialog& dialog) {
+        TypeColour(dialog, QStringLiteral("#654321"));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().contains(QStringLiteral("Custom")))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            changed << QColorDialog::customColor(i).name();
+        ClickOk(dialog);
+    });
+    QVERIFY(first.opened);
+    QCOMPARE(first.custom, Layout16());
+    QVERIFY2(changed.contains(QStringLiteral("#654321")), "the user's custom colour was not added");
+    QCOMPARE(window_->TxtWeb->text(), QStringLiteral("#654321"));
+
+    const ChooserSeen second = ClickPickColor(*window_, ClickCancel);
+    QVERIFY(second.opened);
+    QCOMPARE(second.current, QStringLiteral("#654321"));
+    QCOMPARE(second.custom, Layout16());
+}
+
+void MainWindowChooserTest::linkOpensTheBuildsAddress() {
+    QCOMPARE(window_->SiteUrl, QString::fromUtf8(LUMIDROP_SITE_URL));
+    QVERIFY(!window_->SiteUrl.isEmpty());
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+    QTest::mouseClick(window_->LblSite, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QString::fromUtf8(LUMIDROP_SITE_URL))});
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void MainWindowChooserTest::emptyAddressOpensNothing() {
+    window_->SiteUrl.clear();
+    const QString before = EditorState(*window_);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+    QTest::mouseClick(window_->LblSite, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+
+    QVERIFY(catcher.urls.isEmpty());
+    QCOMPARE(EditorState(*window_), before);
+}
+
+// A scratch working directory (the window reads and writes its settings file there) and a
+// scratch configuration home (Qt stores the chooser's custom colours under it).
+int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
+    QApplication app(argc, argv);
+    QDir::setCurrent(scratch.path());
+    MainWindowChooserTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowChooserTest.moc"
