@@ -176,7 +176,8 @@ void drawOnScreenNow(QWidget* widget) {
     xcb_flush(connection);
     Sync(connection);
     // A compositor shows the window's new pixels in one of its next frames: wait until the
-    // screen holds what the window holds, a few frames at most (something may cover it).
+    // screen holds what the window holds. A busy machine's compositor can take a few hundred
+    // milliseconds; the bound is for a button something covers, which never matches.
     if (!Composited(connection, 0))
         return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -202,7 +203,7 @@ void drawOnScreenNow(QWidget* widget) {
     const std::vector<std::uint8_t> drawn = pixels(connection, id, inWindow);
     if (drawn.empty())
         return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     while (pixels(connection, screen->root, onRoot) != drawn &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
