@@ -4,6 +4,7 @@
 #include "colour/Colour.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
