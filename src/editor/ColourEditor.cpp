@@ -1,7 +1,7 @@
 #include "ColourEditor.hpp"
 
-#include "colour/ColourCodes.hpp"
-#include "colour/TextPrimitives.hpp"
+#include "ColourCodes.hpp"
+#include "TextPrimitives.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,14 +25,14 @@ int clampChannel(int value) {
     return std::clamp(value, 0, kChannelMax);
 }
 
-int channelOf(TColor colour, Channel channel) {
+int channelOf(Colour colour, Channel channel) {
     switch (channel) {
     case Channel::Red:
-        return Red(colour);
+        return red(colour);
     case Channel::Green:
-        return Green(colour);
+        return green(colour);
     case Channel::Blue:
-        return Blue(colour);
+        return blue(colour);
     }
     return 0;
 }
@@ -59,10 +59,10 @@ ColourEditor::Writes ColourEditor::channelSlid(Channel channel, int position) {
 ColourEditor::Writes ColourEditor::decimalEntered(std::string_view text) {
     Writes writes;
     // The guards come first: StrToInt and DecToTColor only ever see 1 to 8 digits.
-    if (!IsInteger(text) || StrToInt(text) >= kDecimalLimit || text == lastDecimalText_)
+    if (!isInteger(text) || strToInt(text) >= kDecimalLimit || text == lastDecimalText_)
         return writes;
     lastDecimalText_ = text;
-    setPanel(DecToTColor(text), writes);
+    setPanel(decimalToColour(text), writes);
     refreshFromPanel(writes);
     // The decimal field is rewritten only if a slider moved, so "00255" stays as typed when
     // the colour was already that one.
@@ -72,15 +72,15 @@ ColourEditor::Writes ColourEditor::decimalEntered(std::string_view text) {
 
 ColourEditor::Writes ColourEditor::webCodeEntered(std::string_view text) {
     Writes writes;
-    if (!IsHex(text))
+    if (!isHex(text))
         return writes;
-    setPanel(ConvCol(text), writes);
+    setPanel(webCodeToColour(text), writes);
     refreshFromPanel(writes);
     writeDecimal(writes);
     return writes;
 }
 
-ColourEditor::Writes ColourEditor::colourTaken(TColor colour) {
+ColourEditor::Writes ColourEditor::colourTaken(Colour colour) {
     Writes writes;
     setPanel(colour, writes);
     refreshFromPanel(writes);
@@ -93,15 +93,15 @@ ColourEditor::Writes ColourEditor::started(std::string_view webText) {
     Writes writes;
     // The field keeps the stored text as it is, also when it is no web code.
     add(writes, WebTextWrite{std::string(webText)});
-    if (!IsHex(webText))
+    if (!isHex(webText))
         return writes;
-    setPanel(ConvCol(webText), writes);
+    setPanel(webCodeToColour(webText), writes);
     refreshFromPanel(writes);
     writeDecimal(writes);
     return writes;
 }
 
-ColourEditor::Writes ColourEditor::chooserConfirmed(TColor colour) {
+ColourEditor::Writes ColourEditor::chooserConfirmed(Colour colour) {
     Writes writes;
     setPanel(colour, writes);
     for (Channel channel : kChannels) {
@@ -113,7 +113,7 @@ ColourEditor::Writes ColourEditor::chooserConfirmed(TColor colour) {
     return writes;
 }
 
-void ColourEditor::setPanel(TColor colour, Writes& writes) {
+void ColourEditor::setPanel(Colour colour, Writes& writes) {
     colour_ = colour;
     add(writes, PanelColourWrite{colour});
 }
@@ -134,11 +134,11 @@ void ColourEditor::setSlider(Channel channel, int position, Writes& writes) {
 }
 
 void ColourEditor::writeDecimal(Writes& writes) const {
-    add(writes, DecimalTextWrite{TColorToDec(colour_)});
+    add(writes, DecimalTextWrite{colourToDecimal(colour_)});
 }
 
 void ColourEditor::writeWeb(Writes& writes) const {
-    add(writes, WebTextWrite{TColorToWeb(colour_)});
+    add(writes, WebTextWrite{colourToWebCode(colour_)});
 }
 
 void ColourEditor::spinChanged(Channel channel, Writes& writes) {
@@ -153,7 +153,7 @@ void ColourEditor::sliderChanged(Channel channel, Writes& writes) {
 
 // Always from the three spin boxes, whatever colour was spread last.
 void ColourEditor::colourFromSpins(Writes& writes) {
-    setPanel(MyRGBToColor(spin(Channel::Red), spin(Channel::Green), spin(Channel::Blue)), writes);
+    setPanel(rgbToColour(spin(Channel::Red), spin(Channel::Green), spin(Channel::Blue)), writes);
     writeDecimal(writes);
     writeWeb(writes);
 }
@@ -161,13 +161,8 @@ void ColourEditor::colourFromSpins(Writes& writes) {
 // All three spin boxes first, then the sliders: a moved slider's handler therefore rebuilds
 // the colour the panel already holds.
 void ColourEditor::refreshFromPanel(Writes& writes) {
-    std::int32_t red = 0;
-    std::int32_t green = 0;
-    std::int32_t blue = 0;
-    MyColorToRGB(colour_, red, green, blue);
-    setSpin(Channel::Red, red, writes);
-    setSpin(Channel::Green, green, writes);
-    setSpin(Channel::Blue, blue, writes);
+    for (Channel channel : kChannels)
+        setSpin(channel, channelOf(colour_, channel), writes);
     for (Channel channel : kChannels)
         setSlider(channel, spin(channel), writes);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EditorWrite.hpp"
-#include "colour/Colour.hpp"
+#include "Colour.hpp"
 
 #include <array>
 #include <cstddef>
@@ -33,16 +33,16 @@ public:
     // upper-case digits.
     Writes webCodeEntered(std::string_view text);
     // A swatch dropped on the panel or its "Use colour", or a sniffed pixel.
-    Writes colourTaken(TColor colour);
+    Writes colourTaken(Colour colour);
     // Start-up: the stored web code text goes into its field and is applied when it is a web
     // code.
     Writes started(std::string_view webText);
     // A colour confirmed in the colour chooser. The channels are written one after the other,
     // spin box then slider, so each moved slider shows a colour made of the new values for the
     // channels written so far and the old ones for the rest.
-    Writes chooserConfirmed(TColor colour);
+    Writes chooserConfirmed(Colour colour);
 
-    TColor colour() const { return colour_; }
+    Colour colour() const { return colour_; }
     int spin(Channel channel) const { return spins_[index(channel)]; }
     int slider(Channel channel) const { return sliders_[index(channel)]; }
     const std::string& lastDecimalText() const { return lastDecimalText_; }
@@ -50,7 +50,7 @@ public:
 private:
     static std::size_t index(Channel channel) { return static_cast<std::size_t>(channel); }
 
-    void setPanel(TColor colour, Writes& writes);
+    void setPanel(Colour colour, Writes& writes);
     void setSpin(Channel channel, int value, Writes& writes);
     void setSlider(Channel channel, int position, Writes& writes);
     void writeDecimal(Writes& writes) const;
@@ -61,7 +61,7 @@ private:
     void colourFromSpins(Writes& writes);
     void refreshFromPanel(Writes& writes);
 
-    TColor colour_ = 0;
+    Colour colour_ = 0;
     std::array<int, 3> spins_{};
     std::array<int, 3> sliders_{};
     std::string lastDecimalText_;

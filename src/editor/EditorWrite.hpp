@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/Colour.hpp"
+#include "Colour.hpp"
 
 #include <string>
 #include <variant>
@@ -12,7 +12,7 @@ enum class Channel { Red, Green, Blue };
 // One write the window makes to one of the editor's controls. A write may repeat what the
 // control already shows; it is made all the same, as a text field's rewrite moves its caret.
 struct PanelColourWrite {
-    TColor colour;
+    Colour colour;
     bool operator==(const PanelColourWrite&) const = default;
 };
 

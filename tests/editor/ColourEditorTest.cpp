@@ -22,7 +22,7 @@ constexpr Channel G = Channel::Green;
 constexpr Channel B = Channel::Blue;
 constexpr Channel kChannels[] = {R, G, B};
 
-EditorWrite panel(TColor colour) {
+EditorWrite panel(Colour colour) {
     return PanelColourWrite{colour};
 }
 EditorWrite spin(Channel channel, int value) {
@@ -39,15 +39,15 @@ EditorWrite web(const char* text) {
 }
 
 // Colours as the window holds them: red in the low byte.
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kPurple = 0xFF00C8;  // 200, 0, 255
-constexpr TColor kSlate = 0x563412;   // 18, 52, 86
-constexpr TColor kNoBlue = 0x003412;  // 18, 52, 0
-constexpr TColor kNoGreen = 0x560012; // 18, 0, 86
-constexpr TColor kNoRed = 0x563400;   // 0, 52, 86
+constexpr Colour kBlack = 0x000000;
+constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour kRed = 0x0000FF;
+constexpr Colour kBlue = 0xFF0000;
+constexpr Colour kPurple = 0xFF00C8;  // 200, 0, 255
+constexpr Colour kSlate = 0x563412;   // 18, 52, 86
+constexpr Colour kNoBlue = 0x003412;  // 18, 52, 0
+constexpr Colour kNoGreen = 0x560012; // 18, 0, 86
+constexpr Colour kNoRed = 0x563400;   // 0, 52, 86
 
 const char* channelName(Channel channel) {
     switch (channel) {
@@ -89,7 +89,7 @@ std::string listing(const Writes& writes) {
 
 // What the window's controls hold when it applies the writes one by one, as it will.
 struct Controls {
-    TColor panel = 0;
+    Colour panel = 0;
     std::array<int, 3> spins{};
     std::array<int, 3> sliders{};
     std::optional<std::string> dec; // empty until written
@@ -140,7 +140,7 @@ void expectControlsFollow(const ColourEditor& editor, const Controls& before,
         EXPECT_EQ(editor.slider(ch), editor.spin(ch));
     }
     EXPECT_EQ(editor.colour() & 0xFFFFFFu,
-              MyRGBToColor(editor.spin(R), editor.spin(G), editor.spin(B)));
+              rgbToColour(editor.spin(R), editor.spin(G), editor.spin(B)));
 }
 
 // Applies an action and checks the writes against the expected ones and the controls. A spin
@@ -154,7 +154,7 @@ void expectWrites(ColourEditor& editor, const std::function<Writes(ColourEditor&
     expectControlsFollow(editor, before, writes);
 }
 
-ColourEditor editorShowing(TColor colour) {
+ColourEditor editorShowing(Colour colour) {
     ColourEditor editor;
     editor.colourTaken(colour);
     return editor;
@@ -162,7 +162,7 @@ ColourEditor editorShowing(TColor colour) {
 
 struct ActionCase {
     const char* name;
-    std::optional<TColor> start; // the colour shown before; none: a new editor
+    std::optional<Colour> start; // the colour shown before; none: a new editor
     std::function<Writes(ColourEditor&)> action;
     Writes expected;
     Writes byUser = {}; // what the user's action put into its own control
