@@ -11,15 +11,15 @@ namespace {
 
 std::filesystem::path folder;
 
-void RemoveFolder() {
-    EmptyScratchFolder();
+void removeFolder() {
+    emptyScratchFolder();
     std::error_code ignored;
     std::filesystem::remove(folder, ignored);
 }
 
 } // namespace
 
-const std::filesystem::path& ScratchFolder() {
+const std::filesystem::path& scratchFolder() {
     if (folder.empty()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "lumidrop-fuzz-XXXXXX").string();
@@ -28,14 +28,14 @@ const std::filesystem::path& ScratchFolder() {
             std::abort();
         }
         folder = pattern;
-        std::atexit(RemoveFolder);
+        std::atexit(removeFolder);
     }
     return folder;
 }
 
-void EmptyScratchFolder() {
+void emptyScratchFolder() {
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder(), ignored)) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratchFolder(), ignored)) {
         ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
         std::filesystem::remove_all(entry.path(), ignored);
     }

@@ -43,7 +43,7 @@ constexpr std::array<const char*, 13> kKeys = {
     "Color5",  "Color6",  "Color7", "Color8", "Color9", "Color10",
 };
 
-[[noreturn]] void Fault(const std::string& what) {
+[[noreturn]] void fault(const std::string& what) {
     std::fprintf(stderr, "store and libxml2 disagree: %s\n", what.c_str());
     std::abort();
 }
@@ -51,7 +51,7 @@ constexpr std::array<const char*, 13> kKeys = {
 // ---- What the two parsers are not meant to agree on ---------------------------------------
 
 // The input's ASCII as a single-byte view: NUL bytes dropped, so that UTF-16 reads too.
-std::string AsciiView(std::string_view bytes) {
+std::string asciiView(std::string_view bytes) {
     std::string ascii;
     for (char ch : bytes)
         if (ch != '\0')
@@ -60,7 +60,7 @@ std::string AsciiView(std::string_view bytes) {
 }
 
 // The version the XML declaration names, if there is one.
-std::optional<std::string> DeclaredVersion(std::string_view s) {
+std::optional<std::string> declaredVersion(std::string_view s) {
     for (std::string_view bom : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
         if (s.substr(0, bom.size()) == bom) {
             s.remove_prefix(bom.size());
@@ -82,7 +82,7 @@ bool contains(std::string_view bytes, std::string_view what) {
 }
 
 // The document type declaration, roughly: from "<!DOCTYPE" to the end of its internal subset.
-std::string_view DoctypeOf(std::string_view s) {
+std::string_view doctypeOf(std::string_view s) {
     const std::size_t start = s.find("<!DOCTYPE");
     if (start == s.npos)
         return {};
@@ -92,35 +92,35 @@ std::string_view DoctypeOf(std::string_view s) {
 }
 
 // The named differences; the first that applies, or nullptr.
-const char* KnownDifference(std::string_view bytes) {
-    const std::string ascii = AsciiView(bytes);
-    const std::string_view doctype = DoctypeOf(ascii);
+const char* knownDifference(std::string_view bytes) {
+    const std::string ascii = asciiView(bytes);
+    const std::string_view doctype = doctypeOf(ascii);
     if (contains(doctype, "SYSTEM") || contains(doctype, "PUBLIC") || contains(doctype, "%"))
         return "external entities and DTDs are never read";
-    if (const auto version = DeclaredVersion(ascii); version && *version != "1.0")
+    if (const auto version = declaredVersion(ascii); version && *version != "1.0")
         return "XML 1.1 is not processed";
     return nullptr;
 }
 
-bool UsesNamespaces(const lumidrop::XmlElement& e) {
+bool usesNamespaces(const lumidrop::XmlElement& e) {
     if (e.name.find(':') != std::string::npos)
         return true;
     for (const auto& [name, value] : e.attributes)
         if (name.find(':') != std::string::npos || name == "xmlns")
             return true;
-    return std::any_of(e.children.begin(), e.children.end(), UsesNamespaces);
+    return std::any_of(e.children.begin(), e.children.end(), usesNamespaces);
 }
 
 // ---- libxml2 --------------------------------------------------------------------------------
 
-xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
+xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
 }
 
 void Quiet(void*, xmlErrorPtr) {}
 
 // The encoding the byte-order mark names, or nullptr without one.
-const char* BomEncoding(std::string_view bytes) {
+const char* bomEncoding(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         return "UTF-8";
     if (bytes.substr(0, 2) == "\xFF\xFE")
@@ -143,19 +143,19 @@ struct LibxmlResult {
     std::string error; // libxml2's message when not well-formed
 };
 
-LibxmlResult ParseWithLibxml(std::string_view bytes) {
+LibxmlResult parseWithLibxml(std::string_view bytes) {
     std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt)
         std::abort();
     // Entities substituted and attribute defaults of the internal subset applied, as expat
     // does; names by the rules of XML 1.0 before its fifth edition, which expat follows (the
     // fifth allows many more name characters, U+FEFF among them); no network, nothing
-    // external loaded (RefuseExternal), no messages.
+    // external loaded (refuseExternal), no messages.
     const int options = XML_PARSE_NOENT | XML_PARSE_DTDATTR | XML_PARSE_OLD10 | XML_PARSE_NONET |
                         XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     LibxmlResult result;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                      "lumidrop.cfg", BomEncoding(bytes), options);
+                                      "lumidrop.cfg", bomEncoding(bytes), options);
     if (doc != nullptr && ctxt->wellFormed)
         result.doc.reset(doc);
     else {
@@ -174,20 +174,20 @@ std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
     return q + reinterpret_cast<const char*>(name);
 }
 
-std::string Content(const xmlNode* node) {
+std::string content(const xmlNode* node) {
     xmlChar* c = xmlNodeGetContent(node);
     std::string s = c ? reinterpret_cast<const char*>(c) : "";
     xmlFree(c);
     return s;
 }
 
-bool IsBlank(const std::string& s) {
+bool isBlank(const std::string& s) {
     return s.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 // libxml2's element in the store's shape: text merged across comments and processing
 // instructions, runs of white space between elements dropped.
-lumidrop::XmlElement FromLibxml(const xmlNode* node) {
+lumidrop::XmlElement fromLibxml(const xmlNode* node) {
     lumidrop::XmlElement e;
     e.name = QualifiedName(node->name, node->ns);
     for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next)
@@ -197,10 +197,10 @@ lumidrop::XmlElement FromLibxml(const xmlNode* node) {
             reinterpret_cast<const char*>(ns->href ? ns->href : BAD_CAST ""));
     for (const xmlAttr* a = node->properties; a != nullptr; a = a->next)
         e.attributes.emplace_back(QualifiedName(a->name, a->ns),
-                                  Content(reinterpret_cast<const xmlNode*>(a)));
+                                  content(reinterpret_cast<const xmlNode*>(a)));
     std::string text;
     const auto flush = [&] {
-        if (!IsBlank(text))
+        if (!isBlank(text))
             e.children.push_back(lumidrop::XmlElement::textNode(text));
         text.clear();
     };
@@ -208,11 +208,11 @@ lumidrop::XmlElement FromLibxml(const xmlNode* node) {
         switch (c->type) {
         case XML_ELEMENT_NODE:
             flush();
-            e.children.push_back(FromLibxml(c));
+            e.children.push_back(fromLibxml(c));
             break;
         case XML_TEXT_NODE:
         case XML_CDATA_SECTION_NODE:
-            text += Content(c);
+            text += content(c);
             break;
         case XML_ENTITY_REF_NODE:
             text += "&" + std::string(reinterpret_cast<const char*>(c->name)) + ";";
@@ -234,24 +234,24 @@ std::string Show(const lumidrop::XmlElement& e) {
     return s + "> with " + std::to_string(e.children.size()) + " children";
 }
 
-void Compare(const lumidrop::XmlElement& store, const lumidrop::XmlElement& libxml,
+void compare(const lumidrop::XmlElement& store, const lumidrop::XmlElement& libxml,
              const std::string& path) {
     const std::string here = path + "/" + (store.isText() ? std::string("text()") : store.name);
     if (store.isText() != libxml.isText() || store.name != libxml.name ||
         store.text != libxml.text || store.children.size() != libxml.children.size())
-        Fault(here + ": store " + Show(store) + ", libxml2 " + Show(libxml));
+        fault(here + ": store " + Show(store) + ", libxml2 " + Show(libxml));
     auto a = store.attributes, b = libxml.attributes;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     if (a != b)
-        Fault(here + ": attributes differ: store " + Show(store) + ", libxml2 " + Show(libxml));
+        fault(here + ": attributes differ: store " + Show(store) + ", libxml2 " + Show(libxml));
     for (std::size_t i = 0; i < store.children.size(); ++i)
-        Compare(store.children[i], libxml.children[i], here);
+        compare(store.children[i], libxml.children[i], here);
 }
 
 // What libxml2 has for a key where the store looks: the attribute of the first element "root"
 // under the document element.
-std::optional<std::string> LibxmlKey(const lumidrop::XmlElement& root, const char* key) {
+std::optional<std::string> libxmlKey(const lumidrop::XmlElement& root, const char* key) {
     for (const auto& child : root.children) {
         if (child.isText() || child.name != "root")
             continue;
@@ -265,7 +265,7 @@ std::optional<std::string> LibxmlKey(const lumidrop::XmlElement& root, const cha
 
 // Whether expat, reading the input as the store does, gets to the end of the document
 // element before it fails.
-bool FailsAfterTheDocumentElement(std::string_view bytes) {
+bool failsAfterTheDocumentElement(std::string_view bytes) {
     struct Depth {
         int open = 0;
         bool closed = false;
@@ -286,7 +286,7 @@ bool FailsAfterTheDocumentElement(std::string_view bytes) {
 }
 
 // Refusals of the store that libxml2 does not share, and why each is right or accepted.
-const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message) {
+const char* storeOnlyRefusal(std::string_view bytes, const std::string& message) {
     // Billion laughs and its kin: expat bounds how far entities may amplify the input.
     if (contains(message, "limit on input amplification factor"))
         return "entity amplification";
@@ -321,7 +321,7 @@ const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message)
     // After the document element libxml2 stops quietly where it meets a character it cannot
     // read (U+0000, or bytes its decoder cannot convert), as if the input ended there.
     if (contains(error, "not well-formed (invalid token)") &&
-        FailsAfterTheDocumentElement(repaired))
+        failsAfterTheDocumentElement(repaired))
         return "unreadable character after the document element";
     return nullptr;
 }
@@ -331,16 +331,16 @@ const char* StoreOnlyRefusal(std::string_view bytes, const std::string& message)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialised = [] {
         xmlInitParser();
-        xmlSetExternalEntityLoader(RefuseExternal);
+        xmlSetExternalEntityLoader(refuseExternal);
         xmlSetStructuredErrorFunc(nullptr, Quiet);
         return true;
     }();
     (void)initialised;
     static const std::string settingsPath =
-        (lumidrop::fuzz::ScratchFolder() / "lumidrop.cfg").string();
+        (lumidrop::fuzz::scratchFolder() / "lumidrop.cfg").string();
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (KnownDifference(bytes) != nullptr)
+    if (knownDifference(bytes) != nullptr)
         return 0;
 
     std::optional<lumidrop::XmlDocument> store;
@@ -350,28 +350,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const lumidrop::SettingsError& e) {
         storeError = e.what();
     }
-    const LibxmlResult libxml = ParseWithLibxml(bytes);
+    const LibxmlResult libxml = parseWithLibxml(bytes);
 
     if (!store) {
-        if (libxml.doc && StoreOnlyRefusal(bytes, storeError) == nullptr)
-            Fault("libxml2 accepts what the store refuses: " + storeError);
+        if (libxml.doc && storeOnlyRefusal(bytes, storeError) == nullptr)
+            fault("libxml2 accepts what the store refuses: " + storeError);
         return 0;
     }
     // Namespaces are not processed: to the store "a:b:c" is a name like any other, where
     // libxml2 checks it as a qualified name and may refuse the document.
-    if (UsesNamespaces(store->root()))
+    if (usesNamespaces(store->root()))
         return 0;
     if (!libxml.doc)
-        Fault("the store accepts what libxml2 refuses: " + libxml.error);
-    const lumidrop::XmlElement theirs = FromLibxml(xmlDocGetRootElement(libxml.doc.get()));
-    Compare(store->root(), theirs, "");
+        fault("the store accepts what libxml2 refuses: " + libxml.error);
+    const lumidrop::XmlElement theirs = fromLibxml(xmlDocGetRootElement(libxml.doc.get()));
+    compare(store->root(), theirs, "");
 
     // What the store would write of it reads the same in libxml2, too.
-    const LibxmlResult written = ParseWithLibxml(store->toText());
+    const LibxmlResult written = parseWithLibxml(store->toText());
     if (!written.doc)
-        Fault("libxml2 refuses the store's written form: " + written.error + "\n" +
+        fault("libxml2 refuses the store's written form: " + written.error + "\n" +
               store->toText());
-    Compare(store->root(), FromLibxml(xmlDocGetRootElement(written.doc.get())), "(written)");
+    compare(store->root(), fromLibxml(xmlDocGetRootElement(written.doc.get())), "(written)");
 
     // The keys as the store reads them from a file.
     if (store->root().name != "CONFIG")
@@ -384,9 +384,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.FileName = settingsPath;
     for (const char* key : kKeys) {
         const std::string read = reader.readString(key, "\x01(absent)");
-        const auto expected = LibxmlKey(theirs, key);
+        const auto expected = libxmlKey(theirs, key);
         if (read != expected.value_or("\x01(absent)"))
-            Fault(std::string(key) + ": store reads \"" + read + "\", libxml2 has \"" +
+            fault(std::string(key) + ": store reads \"" + read + "\", libxml2 has \"" +
                   expected.value_or("(absent)") + "\"");
     }
     return 0;

@@ -15,7 +15,7 @@
 
 namespace {
 
-void CheckRoundTrip(const std::string& bytes) {
+void checkRoundTrip(const std::string& bytes) {
     std::string once;
     try {
         once = lumidrop::XmlDocument::parse(bytes, "file:lumidrop.cfg").toText();
@@ -34,7 +34,7 @@ void CheckRoundTrip(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string settingsPath =
-        (lumidrop::fuzz::ScratchFolder() / "lumidrop.cfg").string();
+        (lumidrop::fuzz::scratchFolder() / "lumidrop.cfg").string();
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {
@@ -56,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const lumidrop::SettingsError&) {
     }
 
-    CheckRoundTrip(bytes);
+    checkRoundTrip(bytes);
     return 0;
 }

@@ -44,15 +44,15 @@ constexpr std::array<int, 13> kWrittenOrder = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1
 class Input {
 public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     std::uint32_t Bytes(int n) {
         std::uint32_t v = 0;
         for (int i = 0; i < n; ++i)
-            v = v << 8 | Byte();
+            v = v << 8 | byte();
         return v;
     }
-    std::string Rest() {
-        const std::size_t n = std::min<std::size_t>(Byte() * 8u, size_ - std::min(pos_, size_));
+    std::string rest() {
+        const std::size_t n = std::min<std::size_t>(byte() * 8u, size_ - std::min(pos_, size_));
         std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
         pos_ += n;
         return s;
@@ -64,18 +64,18 @@ private:
     std::size_t pos_ = 0;
 };
 
-[[noreturn]] void Fault(const std::string& what) {
+[[noreturn]] void fault(const std::string& what) {
     std::fprintf(stderr, "store write fault: %s\n", what.c_str());
     std::abort();
 }
 
-void Check(bool ok, const std::string& what) {
+void check(bool ok, const std::string& what) {
     if (!ok)
-        Fault(what);
+        fault(what);
 }
 
 // UTF-8 of any code point, surrogates included (which makes those bytes invalid UTF-8).
-void AppendCodePoint(std::string& out, char32_t c) {
+void appendCodePoint(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -94,7 +94,7 @@ void AppendCodePoint(std::string& out, char32_t c) {
 }
 
 // The characters of XML 1.0 (production Char).
-bool IsXmlChar(char32_t c) {
+bool isXmlChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
@@ -108,7 +108,7 @@ struct Value {
     std::string kept;
 };
 
-void AppendCharacter(Input& in, Value& v) {
+void appendCharacter(Input& in, Value& v) {
     static const char32_t specials[] = {'"', '&', '<', '>', '\'', '\t', '\r', '\n',
                                         ']', ' ', ';', '#', '=',  '/',  '?'};
     static const char32_t excluded[] = {0x0,    0x1,    0x8,    0xB,    0xC,    0x1F,
@@ -116,15 +116,15 @@ void AppendCharacter(Input& in, Value& v) {
     static const char32_t edges[] = {0x7F,   0x80,   0x85,     0x9F,    0xA0,    0xD7FF,
                                      0xE000, 0xFEFF, 0xFFFD,   0x2028,  0x10000, 0x1FFFE,
                                      0xFDD0, 0x0300, 0x10FFFF, 0xE0001, 0x1F600};
-    const std::uint8_t kind = in.Byte();
+    const std::uint8_t kind = in.byte();
     char32_t c = 0;
     switch (kind % 9) {
     case 0:
     case 1:
-        c = 0x20 + in.Byte() % 95;
+        c = 0x20 + in.byte() % 95;
         break;
     case 2:
-        c = specials[in.Byte() % std::size(specials)];
+        c = specials[in.byte() % std::size(specials)];
         break;
     case 3:
         c = 0x80 + in.Bytes(2) % (0x800 - 0x80);
@@ -136,19 +136,19 @@ void AppendCharacter(Input& in, Value& v) {
         c = 0x10000 + in.Bytes(3) % 0x100000;
         break;
     case 6:
-        c = excluded[in.Byte() % std::size(excluded)];
+        c = excluded[in.byte() % std::size(excluded)];
         break;
     case 7:
-        c = edges[in.Byte() % std::size(edges)];
+        c = edges[in.byte() % std::size(edges)];
         break;
     case 8: // a stray continuation byte: never part of a valid sequence after a whole one
-        v.given += static_cast<char>(0x80 + in.Byte() % 0x40);
+        v.given += static_cast<char>(0x80 + in.byte() % 0x40);
         v.kept += kReplacement;
         return;
     }
-    AppendCodePoint(v.given, c);
-    if (IsXmlChar(c))
-        AppendCodePoint(v.kept, c);
+    appendCodePoint(v.given, c);
+    if (isXmlChar(c))
+        appendCodePoint(v.kept, c);
     else if (c >= 0xD800 && c <= 0xDFFF)
         for (int i = 0; i < 3; ++i) // ED, then two continuation bytes: three broken pieces
             v.kept += kReplacement;
@@ -156,14 +156,14 @@ void AppendCharacter(Input& in, Value& v) {
         v.kept += kReplacement;
 }
 
-Value MakeValue(Input& in) {
+Value makeValue(Input& in) {
     Value v;
-    const std::uint8_t length = in.Byte();
+    const std::uint8_t length = in.byte();
     if (length >= 0xFC) { // long: a short pattern repeated up to a thousand times
         Value pattern;
         for (int i = 0, n = (length & 3) + 1; i < n; ++i)
-            AppendCharacter(in, pattern);
-        const int times = in.Byte() * 4 + 1;
+            appendCharacter(in, pattern);
+        const int times = in.byte() * 4 + 1;
         for (int i = 0; i < times; ++i) {
             v.given += pattern.given;
             v.kept += pattern.kept;
@@ -171,7 +171,7 @@ Value MakeValue(Input& in) {
         return v;
     }
     for (int i = 0, n = length % 48; i < n; ++i)
-        AppendCharacter(in, v);
+        appendCharacter(in, v);
     return v;
 }
 
@@ -183,7 +183,7 @@ struct Write {
     std::int32_t number = 0;
 };
 
-std::vector<Write> MakeWrites(Input& in, bool integers) {
+std::vector<Write> makeWrites(Input& in, bool integers) {
     const std::uint32_t mask = in.Bytes(2);
     std::vector<std::pair<std::uint8_t, Write>> ordered;
     for (int k = 0; k < 13; ++k) {
@@ -194,9 +194,9 @@ std::vector<Write> MakeWrites(Input& in, bool integers) {
             w.number = static_cast<std::int32_t>(in.Bytes(4));
             w.value.given = w.value.kept = std::to_string(w.number);
         } else {
-            w.value = MakeValue(in);
+            w.value = makeValue(in);
         }
-        ordered.emplace_back(in.Byte(), std::move(w));
+        ordered.emplace_back(in.byte(), std::move(w));
     }
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -240,7 +240,7 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-std::string WrittenForm(const Kept& kept) {
+std::string writtenForm(const Kept& kept) {
     std::string out = "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root";
     for (int k : kWrittenOrder) {
         if (const auto it = kept.find(k); it != kept.end())
@@ -249,7 +249,7 @@ std::string WrittenForm(const Kept& kept) {
     return out + "/>\r\n</CONFIG>\r\n";
 }
 
-Kept KeptOf(const std::vector<Write>& writes) {
+Kept keptOf(const std::vector<Write>& writes) {
     Kept kept;
     for (const auto& w : writes)
         kept[w.key] = w.value.kept;
@@ -273,7 +273,7 @@ struct Snapshot {
     }
 };
 
-std::vector<std::string> Names(const fs::path& folder, const fs::path& skip) {
+std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder, ignored))
@@ -288,7 +288,7 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
+void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
@@ -309,11 +309,11 @@ Snapshot take(const fs::path& path, bool age) {
         s.mtime = st.st_mtim;
         s.mode = st.st_mode;
         if (s.folder)
-            s.others = Names(path, {});
+            s.others = names(path, {});
         else
             s.bytes = ReadBytes(path);
     }
-    for (auto& name : Names(path.parent_path(), path))
+    for (auto& name : names(path.parent_path(), path))
         s.others.push_back("../" + name);
     return s;
 }
@@ -323,7 +323,7 @@ public:
     explicit Scenario(const fs::path& path) : path_(path) { store_.FileName = path.string(); }
 
     // Returns the failure's message, or nothing when every write went through.
-    std::optional<std::string> Apply(const std::vector<Write>& writes, bool oneByOne) {
+    std::optional<std::string> apply(const std::vector<Write>& writes, bool oneByOne) {
         try {
             if (oneByOne) {
                 for (const auto& w : writes) {
@@ -346,44 +346,44 @@ public:
 
     // The file must be exactly the written form of `kept` (or absent when it is empty), every
     // key must read back, and writing `writes` once more must write nothing.
-    void Verify(const Kept& kept, const std::vector<Write>& writes, bool oneByOne,
+    void verify(const Kept& kept, const std::vector<Write>& writes, bool oneByOne,
                 const std::string& label) {
         const Snapshot after = take(path_, true);
         if (kept.empty()) {
-            Check(!after.exists, label + ": file left where no key was written");
+            check(!after.exists, label + ": file left where no key was written");
         } else {
-            Check(after.exists && !after.folder, label + ": no file written");
-            Check(after.bytes == WrittenForm(kept), label + ": file is not the written form:\n" +
+            check(after.exists && !after.folder, label + ": no file written");
+            check(after.bytes == writtenForm(kept), label + ": file is not the written form:\n" +
                                                         after.bytes + "\nexpected:\n" +
-                                                        WrittenForm(kept));
+                                                        writtenForm(kept));
         }
-        Check(after.others.empty(), label + ": something left beside the file");
+        check(after.others.empty(), label + ": something left beside the file");
         for (int k = 0; k < 13; ++k) {
             const auto it = kept.find(k);
             const std::string read = store_.readString(kKeys[k], "\x01(absent)");
-            Check(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
+            check(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
                   label + ": " + kKeys[k] + " reads back as \"" + read + "\"");
         }
         for (const auto& w : writes) {
             if (oneByOne && w.key < 2)
-                Check(store_.readInteger(kKeys[w.key], w.number ^ 1) == w.number,
+                check(store_.readInteger(kKeys[w.key], w.number ^ 1) == w.number,
                       label + ": position does not read back");
         }
-        const std::optional<std::string> again = Apply(writes, oneByOne);
-        Check(!again, label + ": the same values again fail: " + again.value_or(""));
-        Check(take(path_, false) == after, label + ": writing the same values again wrote");
+        const std::optional<std::string> again = apply(writes, oneByOne);
+        check(!again, label + ": the same values again fail: " + again.value_or(""));
+        check(take(path_, false) == after, label + ": writing the same values again wrote");
     }
 
-    void ExpectFailure(const std::optional<std::string>& failure, const Snapshot& before,
+    void expectFailure(const std::optional<std::string>& failure, const Snapshot& before,
                        const std::string& label) {
-        Check(failure.has_value(), label + ": the write did not fail");
-        Check(take(path_, false) == before, label + ": a failed write changed what was there");
+        check(failure.has_value(), label + ": the write did not fail");
+        check(take(path_, false) == before, label + ": a failed write changed what was there");
     }
 
-    void ExpectCreateFailure(const std::optional<std::string>& failure, const Snapshot& before,
+    void expectCreateFailure(const std::optional<std::string>& failure, const Snapshot& before,
                              const std::string& label) {
-        ExpectFailure(failure, before, label);
-        Check(*failure == "Unable to create file \"" + path_.string() + "\"",
+        expectFailure(failure, before, label);
+        check(*failure == "Unable to create file \"" + path_.string() + "\"",
               label + ": wrong message " + *failure);
     }
 
@@ -395,7 +395,7 @@ private:
 };
 
 // Every value of `writes` is already what `old` holds.
-bool ChangesNothing(const Kept& old, const std::vector<Write>& writes) {
+bool changesNothing(const Kept& old, const std::vector<Write>& writes) {
     return std::all_of(writes.begin(), writes.end(), [&](const Write& w) {
         const auto it = old.find(w.key);
         return it != old.end() && it->second == w.value.kept;
@@ -405,49 +405,49 @@ bool ChangesNothing(const Kept& old, const std::vector<Write>& writes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path folder = lumidrop::fuzz::ScratchFolder() / "work";
+    const fs::path folder = lumidrop::fuzz::scratchFolder() / "work";
     const fs::path path = folder / "lumidrop.cfg";
-    lumidrop::fuzz::EmptyScratchFolder();
+    lumidrop::fuzz::emptyScratchFolder();
     fs::create_directory(folder);
 
     Input in(data, size);
-    const std::uint8_t plan = in.Byte();
+    const std::uint8_t plan = in.byte();
     const int before = plan % 5;
     const bool oneByOne = plan / 5 % 2 == 1;
     Scenario scenario(path);
 
     switch (before) {
     case 0: { // nothing there
-        const std::vector<Write> writes = MakeWrites(in, oneByOne);
-        const auto failure = scenario.Apply(writes, oneByOne);
-        Check(!failure, "fresh folder: " + failure.value_or(""));
-        scenario.Verify(KeptOf(writes), writes, oneByOne, "fresh folder");
+        const std::vector<Write> writes = makeWrites(in, oneByOne);
+        const auto failure = scenario.apply(writes, oneByOne);
+        check(!failure, "fresh folder: " + failure.value_or(""));
+        scenario.verify(keptOf(writes), writes, oneByOne, "fresh folder");
         break;
     }
     case 1:   // a file the store wrote
     case 3: { // the same, read-only
-        const std::vector<Write> previous = MakeWrites(in, false);
-        const auto setup = scenario.Apply(previous, false);
-        Check(!setup, "previous file: " + setup.value_or(""));
-        const Kept old = KeptOf(previous);
-        const std::vector<Write> writes = MakeWrites(in, oneByOne);
+        const std::vector<Write> previous = makeWrites(in, false);
+        const auto setup = scenario.apply(previous, false);
+        check(!setup, "previous file: " + setup.value_or(""));
+        const Kept old = keptOf(previous);
+        const std::vector<Write> writes = makeWrites(in, oneByOne);
         if (before == 3 && !old.empty())
             ::chmod(path.c_str(), 0444);
         const Snapshot was = take(path, true);
-        const auto failure = scenario.Apply(writes, oneByOne);
+        const auto failure = scenario.apply(writes, oneByOne);
 
         if (before == 3 && !old.empty()) {
             // Never replaced: the write goes through only if it finds every value there.
-            if (ChangesNothing(old, writes)) {
-                Check(!failure, "read-only file, same values: " + failure.value_or(""));
-                Check(take(path, false) == was, "read-only file, same values: file touched");
+            if (changesNothing(old, writes)) {
+                check(!failure, "read-only file, same values: " + failure.value_or(""));
+                check(take(path, false) == was, "read-only file, same values: file touched");
             } else {
-                scenario.ExpectCreateFailure(failure, was, "read-only file");
+                scenario.expectCreateFailure(failure, was, "read-only file");
             }
             break;
         }
-        Check(!failure, "previous file: " + failure.value_or(""));
-        Kept kept = KeptOf(writes);
+        check(!failure, "previous file: " + failure.value_or(""));
+        Kept kept = keptOf(writes);
         if (oneByOne) {
             Kept merged = old;
             for (const auto& [k, text] : kept)
@@ -455,49 +455,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kept = merged;
         }
         if (kept == old && !old.empty())
-            Check(take(path, false) == was, "a write that changes nothing wrote");
-        scenario.Verify(kept, writes, oneByOne, "previous file");
+            check(take(path, false) == was, "a write that changes nothing wrote");
+        scenario.verify(kept, writes, oneByOne, "previous file");
         break;
     }
     case 2: { // a folder
         fs::create_directory(path);
-        WriteBytes(path / "inside", "x");
-        const std::vector<Write> writes = MakeWrites(in, oneByOne);
+        writeBytes(path / "inside", "x");
+        const std::vector<Write> writes = makeWrites(in, oneByOne);
         const Snapshot was = take(path, false);
-        const auto failure = scenario.Apply(writes, oneByOne);
+        const auto failure = scenario.apply(writes, oneByOne);
         if (writes.empty()) {
-            Check(!failure, "folder, no values: " + failure.value_or(""));
-            Check(take(path, false) == was, "folder, no values: folder touched");
+            check(!failure, "folder, no values: " + failure.value_or(""));
+            check(take(path, false) == was, "folder, no values: folder touched");
         } else {
-            scenario.ExpectCreateFailure(failure, was, "folder");
+            scenario.expectCreateFailure(failure, was, "folder");
         }
         for (const char* key : kKeys)
-            Check(scenario.Store().readString(key, "-") == "-", "folder reads as a value");
+            check(scenario.Store().readString(key, "-") == "-", "folder reads as a value");
         break;
     }
     case 4: { // anything at all, perhaps read-only
-        WriteBytes(path, in.Rest());
+        writeBytes(path, in.rest());
         const bool readOnly = plan / 10 % 2 == 1;
         if (readOnly)
             ::chmod(path.c_str(), 0444);
-        const std::vector<Write> writes = MakeWrites(in, oneByOne);
+        const std::vector<Write> writes = makeWrites(in, oneByOne);
         const Snapshot was = take(path, true);
-        const auto failure = scenario.Apply(writes, oneByOne);
+        const auto failure = scenario.apply(writes, oneByOne);
         if (readOnly) { // whatever it holds and however the write ends, it stays as it was
-            Check(take(path, false) == was, "read-only file of any content changed");
+            check(take(path, false) == was, "read-only file of any content changed");
         } else if (!oneByOne) { // a rewrite replaces whatever was there
-            Check(!failure, "rewrite over any file: " + failure.value_or(""));
-            scenario.Verify(KeptOf(writes), writes, false, "rewrite over any file");
+            check(!failure, "rewrite over any file: " + failure.value_or(""));
+            scenario.verify(keptOf(writes), writes, false, "rewrite over any file");
         } else if (failure) {
-            scenario.ExpectFailure(failure, was, "write into any file");
+            scenario.expectFailure(failure, was, "write into any file");
         } else {
             // The file was a settings document: the keys read back, the rest is its own.
             for (const auto& w : writes)
-                Check(scenario.Store().readString(kKeys[w.key], "") == w.value.kept,
+                check(scenario.Store().readString(kKeys[w.key], "") == w.value.kept,
                       std::string("write into any file: ") + kKeys[w.key] + " does not read back");
             const Snapshot after = take(path, true);
-            Check(!scenario.Apply(writes, true), "write into any file: second write fails");
-            Check(take(path, false) == after, "write into any file: second write wrote");
+            check(!scenario.apply(writes, true), "write into any file: second write fails");
+            check(take(path, false) == after, "write into any file: second write wrote");
         }
         break;
     }

@@ -31,7 +31,7 @@ std::string intToStr(std::int64_t value) { return std::to_string(value); }
 
 namespace {
 
-int DigitValue(char ch) {
+int digitValue(char ch) {
     if (ch >= '0' && ch <= '9')
         return ch - '0';
     if (ch >= 'a' && ch <= 'z')
@@ -96,7 +96,7 @@ std::int32_t strToInt(std::string_view s) {
                                            : 4294967295ULL;
     std::uint64_t value = 0;
     for (; i < s.size(); ++i) {
-        const int digit = DigitValue(s[i]);
+        const int digit = digitValue(s[i]);
         if (digit >= static_cast<int>(base))
             throw fail();
         value = value * base + static_cast<unsigned>(digit);

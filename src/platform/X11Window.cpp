@@ -25,7 +25,7 @@ namespace {
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-xcb_connection_t* Connection() {
+xcb_connection_t* x11Connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
@@ -42,7 +42,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 }
 
 // The 32-bit items of a window property, empty when it is not set.
-std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window,
+std::vector<std::uint32_t> property(xcb_connection_t* connection, xcb_window_t window,
                                     xcb_atom_t property, xcb_atom_t type) {
     const Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
@@ -54,7 +54,7 @@ std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t w
     return {items, items + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+void setProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                  xcb_atom_t type, const std::vector<std::uint32_t>& items) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 32,
                         static_cast<std::uint32_t>(items.size()), items.data());
@@ -68,24 +68,24 @@ void Sync(xcb_connection_t* connection) {
 } // namespace
 
 void keepOutOfTaskbar(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    std::vector<std::uint32_t> atoms = Property(connection, id, state, XCB_ATOM_ATOM);
+    std::vector<std::uint32_t> atoms = property(connection, id, state, XCB_ATOM_ATOM);
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t atom = Atom(connection, name);
         if (std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
             atoms.push_back(atom);
     }
     // Qt keeps the states it does not manage itself when it maps the window.
-    SetProperty(connection, id, state, XCB_ATOM_ATOM, atoms);
+    setProperty(connection, id, state, XCB_ATOM_ATOM, atoms);
     xcb_flush(connection);
 }
 
 void keepFullScreenOn(QWidget* window, const QScreen* screen) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr || screen == nullptr)
         return;
     // A move onto the screen is what every window manager takes as the choice of it; some
@@ -100,7 +100,7 @@ void keepFullScreenOn(QWidget* window, const QScreen* screen) {
 }
 
 void forbidResize(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
         return;
     enum : std::uint32_t {
@@ -115,7 +115,7 @@ void forbidResize(QWidget* window) {
     };
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
-    std::vector<std::uint32_t> hints = Property(connection, id, motif, motif);
+    std::vector<std::uint32_t> hints = property(connection, id, motif, motif);
     hints.resize(5, 0);
     // With the "all" bit set the other bits name what is taken away.
     if ((hints[0] & kFunctions) == 0) {
@@ -132,7 +132,7 @@ void forbidResize(QWidget* window) {
         else
             hints[2] &= ~(kResizeHandles | kMaximizeButton);
     }
-    SetProperty(connection, id, motif, motif, hints);
+    setProperty(connection, id, motif, motif, hints);
     xcb_flush(connection);
 }
 
@@ -156,7 +156,7 @@ std::vector<std::uint8_t> pixels(xcb_connection_t* connection, xcb_drawable_t dr
     return {data, data + xcb_get_image_data_length(reply.get())};
 }
 
-bool Composited(xcb_connection_t* connection, int screenNumber) {
+bool composited(xcb_connection_t* connection, int screenNumber) {
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
     const Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(
@@ -170,7 +170,7 @@ bool Composited(xcb_connection_t* connection, int screenNumber) {
 
 void drawOnScreenNow(QWidget* widget) {
     widget->repaint();
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
         return;
     xcb_flush(connection);
@@ -178,7 +178,7 @@ void drawOnScreenNow(QWidget* widget) {
     // A compositor shows the window's new pixels in one of its next frames: wait until the
     // screen holds what the window holds. A busy machine's compositor can take a few hundred
     // milliseconds; the bound is for a button something covers, which never matches.
-    if (!Composited(connection, 0))
+    if (!composited(connection, 0))
         return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QWidget* window = widget->window();

@@ -26,39 +26,39 @@ namespace {
 constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
 
 // Windows has no mode bits beside read-only, and a read-only file is never replaced.
-bool CopyPermissions(int, const struct stat&) {
+bool copyPermissions(int, const struct stat&) {
     return true;
 }
 
-bool FlushToDisk(int fd) {
+bool flushToDisk(int fd) {
     return ::_commit(fd) == 0;
 }
 
 // rename() refuses to replace an existing file on Windows. MoveFileEx swaps the name in one
 // step, and write-through returns only once the move is on disk.
-bool ReplaceWith(const std::string& from, const std::string& to) {
+bool replaceWith(const std::string& from, const std::string& to) {
     return ::MoveFileExA(from.c_str(), to.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void SyncFolderOf(const std::string&) {}
+void syncFolderOf(const std::string&) {}
 #else
 constexpr int kOpenFlags = O_CLOEXEC;
 
 // Replacing must not loosen or tighten what the user set on the old file.
-bool CopyPermissions(int fd, const struct stat& old) {
+bool copyPermissions(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-bool FlushToDisk(int fd) {
+bool flushToDisk(int fd) {
     return ::fsync(fd) == 0;
 }
 
-bool ReplaceWith(const std::string& from, const std::string& to) {
+bool replaceWith(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::string FolderOf(const std::string& fileName) {
+std::string folderOf(const std::string& fileName) {
     const auto slash = fileName.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -68,8 +68,8 @@ std::string FolderOf(const std::string& fileName) {
 }
 
 // Makes a rename in the folder durable.
-void SyncFolderOf(const std::string& fileName) {
-    const int fd = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolderOf(const std::string& fileName) {
+    const int fd = ::open(folderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -86,7 +86,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
-    int Get() const { return fd_; }
+    int get() const { return fd_; }
     // Reports close's own failure, which on some file systems is where a write error shows.
     bool Close() {
         const int fd = fd_;
@@ -98,7 +98,7 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view content) {
+bool writeAll(int fd, std::string_view content) {
     while (!content.empty()) {
         const ssize_t n = ::write(fd, content.data(), content.size());
         if (n < 0) {
@@ -115,7 +115,7 @@ bool WriteAll(int fd, std::string_view content) {
 
 // A fresh name beside the settings file; O_EXCL makes sure nothing existing is reused, and
 // mode 0666 lets the umask decide the permissions as for any newly created file.
-int CreateTemporary(const std::string& fileName, std::string& tempName) {
+int createTemporary(const std::string& fileName, std::string& tempName) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -134,7 +134,7 @@ int CreateTemporary(const std::string& fileName, std::string& tempName) {
 // in a dotfiles folder) the file it finally points to, so the link stays a link. Empty when the
 // link leads nowhere: there is no file to replace, and replacing the link would lose it.
 // (On Windows, where such links are rare, the name itself.)
-std::string ReplacedPath(const std::string& fileName) {
+std::string replacedPath(const std::string& fileName) {
 #ifdef _WIN32
     return fileName;
 #else
@@ -172,12 +172,12 @@ std::string SettingsFile::readAll() const {
         return SettingsOpenError("Unable to open file \"" + fileName_ + "\"");
     };
     FileDescriptor fd(::open(fileName_.c_str(), O_RDONLY | kOpenFlags));
-    if (fd.Get() < 0)
+    if (fd.get() < 0)
         throw fail();
     std::string content;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -191,28 +191,28 @@ std::string SettingsFile::readAll() const {
 }
 
 void SettingsFile::replace(std::string_view content) const {
-    const std::string path = ReplacedPath(fileName_);
+    const std::string path = replacedPath(fileName_);
     if (path.empty())
         throwCreateError();
     std::string tempName;
-    FileDescriptor fd(CreateTemporary(path, tempName));
-    if (fd.Get() < 0)
+    FileDescriptor fd(createTemporary(path, tempName));
+    if (fd.get() < 0)
         throwCreateError();
 
     struct stat old {};
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = CopyPermissions(fd.Get(), old);
-    ok = ok && WriteAll(fd.Get(), content) && FlushToDisk(fd.Get());
+        ok = copyPermissions(fd.get(), old);
+    ok = ok && writeAll(fd.get(), content) && flushToDisk(fd.get());
     ok = fd.Close() && ok;
-    if (!ok || !ReplaceWith(tempName, path)) {
+    if (!ok || !replaceWith(tempName, path)) {
         ::unlink(tempName.c_str());
         throwCreateError();
     }
 
     // The new content is already in place, so a failure here is not worth failing the write
     // over.
-    SyncFolderOf(path);
+    syncFolderOf(path);
 }
 
 void SettingsFile::remove() const {

@@ -21,7 +21,7 @@ struct KeyPath {
 };
 
 // An empty part (as in a leading "/") names no element and is skipped.
-KeyPath SplitKey(const std::string& rootNodePath, const std::string& key) {
+KeyPath splitKey(const std::string& rootNodePath, const std::string& key) {
     std::string path = rootNodePath;
     std::replace(path.begin(), path.end(), '.', '/');
     path += '/';
@@ -51,7 +51,7 @@ const XmlElement* find(const XmlElement& root, const KeyPath& path) {
     return element;
 }
 
-XmlElement& FindOrCreate(XmlElement& root, const KeyPath& path) {
+XmlElement& findOrCreate(XmlElement& root, const KeyPath& path) {
     XmlElement* element = &root;
     for (const auto& name : path.elements) {
         XmlElement* child = element->findChild(name);
@@ -66,7 +66,7 @@ XmlElement& FindOrCreate(XmlElement& root, const KeyPath& path) {
     return *element;
 }
 
-std::string Address(const std::string& fileName) {
+std::string address(const std::string& fileName) {
     std::string address = "file:" + fileName;
     std::replace(address.begin(), address.end(), '\\', '/');
     return address;
@@ -80,7 +80,7 @@ XmlDocument SettingsStore::openDocument() const {
     if (state == SettingsFile::State::Missing || state == SettingsFile::State::Folder)
         return XmlDocument(kRootElement);
 
-    XmlDocument document = XmlDocument::parse(file.readAll(), Address(FileName));
+    XmlDocument document = XmlDocument::parse(file.readAll(), address(FileName));
     if (document.root().name != kRootElement)
         throw SettingsError("XML file has wrong root element name");
     return document;
@@ -109,7 +109,7 @@ void SettingsStore::save() {
 
 std::string SettingsStore::readString(const std::string& key, const std::string& def) {
     const XmlDocument document = openDocument();
-    const KeyPath path = SplitKey(RootNodePath, key);
+    const KeyPath path = splitKey(RootNodePath, key);
     if (const XmlElement* element = find(document.root(), path)) {
         if (const std::string* value = element->findAttribute(path.attribute))
             return *value;
@@ -128,8 +128,8 @@ std::int32_t SettingsStore::readInteger(const std::string& key, std::int32_t def
 
 void SettingsStore::writeString(const std::string& key, const std::string& value) {
     XmlDocument document = openDocument();
-    const KeyPath path = SplitKey(RootNodePath, key);
-    if (FindOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value)))
+    const KeyPath path = splitKey(RootNodePath, key);
+    if (findOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value)))
         writeDocument(document);
 }
 
@@ -145,7 +145,7 @@ void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string
         // The old file stays; so the writes must all find their value already there.
         const XmlDocument document = openDocument();
         for (const auto& [key, value] : values) {
-            const KeyPath path = SplitKey(RootNodePath, key);
+            const KeyPath path = splitKey(RootNodePath, key);
             const XmlElement* element = find(document.root(), path);
             const std::string* old = element ? element->findAttribute(path.attribute) : nullptr;
             if (old == nullptr || *old != toXmlText(value))
@@ -168,8 +168,8 @@ void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string
     }
     XmlDocument document(kRootElement);
     for (const auto& [key, value] : values) {
-        const KeyPath path = SplitKey(RootNodePath, key);
-        FindOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value));
+        const KeyPath path = splitKey(RootNodePath, key);
+        findOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value));
     }
     const std::string text = document.toText();
     // A file that already holds exactly this is left alone, as an unchanged write is. One that

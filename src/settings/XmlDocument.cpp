@@ -12,7 +12,7 @@ namespace lumidrop {
 
 namespace {
 
-bool IsBlank(const std::string& s) {
+bool isBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(),
                        [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; });
 }
@@ -20,13 +20,13 @@ bool IsBlank(const std::string& s) {
 // expat's ISO-8859-1 decoder lets U+00AA, U+00B5 and U+00BA into names although they are no
 // XML name characters; from UTF-8 or UTF-16 it rejects them. Such a file would be written back
 // as UTF-8 that no longer reads, so it is refused on reading as well.
-bool HasLatin1OnlyNameCharacter(const XML_Char* name) {
+bool hasLatin1OnlyNameCharacter(const XML_Char* name) {
     const std::string_view s(name);
     return s.find("\xC2\xAA") != s.npos || s.find("\xC2\xB5") != s.npos ||
            s.find("\xC2\xBA") != s.npos;
 }
 
-bool IsUtf8Name(const XML_Char* encoding) {
+bool isUtf8Name(const XML_Char* encoding) {
     const std::string_view s(encoding);
     return s.size() == 5 && (s[0] | 0x20) == 'u' && (s[1] | 0x20) == 't' && (s[2] | 0x20) == 'f' &&
            s[3] == '-' && s[4] == '8';
@@ -53,12 +53,12 @@ struct TreeBuilder {
         XML_StopParser(parser, XML_FALSE);
     }
 
-    void Fail() {
+    void fail() {
         failure = std::current_exception();
         Stop();
     }
 
-    void Reject(XML_Error code) {
+    void reject(XML_Error code) {
         ownError = code;
         badLine = XML_GetCurrentLineNumber(parser);
         badColumn = XML_GetCurrentColumnNumber(parser);
@@ -67,33 +67,33 @@ struct TreeBuilder {
 
     // expat lets a declaration switch a file that starts with the UTF-8 byte-order mark to
     // another single-byte encoding and decodes it as that; XML makes the mismatch fatal.
-    static void OnXmlDecl(void* data, const XML_Char*, const XML_Char* encoding, int) {
+    static void onXmlDecl(void* data, const XML_Char*, const XML_Char* encoding, int) {
         auto* self = static_cast<TreeBuilder*>(data);
-        if (self->utf8Bom && encoding != nullptr && !IsUtf8Name(encoding))
-            self->Reject(XML_ERROR_INCORRECT_ENCODING);
+        if (self->utf8Bom && encoding != nullptr && !isUtf8Name(encoding))
+            self->reject(XML_ERROR_INCORRECT_ENCODING);
     }
 
-    void FlushText() {
+    void flushText() {
         std::string& text = pendingText.back();
-        if (!text.empty() && !IsBlank(text))
+        if (!text.empty() && !isBlank(text))
             open.back().children.push_back(XmlElement::textNode(std::move(text)));
         text.clear();
     }
 
-    static void OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
+    static void onStart(void* data, const XML_Char* name, const XML_Char** atts) {
         auto* self = static_cast<TreeBuilder*>(data);
         if (self->stopped)
             return;
         try {
-            bool bad = HasLatin1OnlyNameCharacter(name);
+            bool bad = hasLatin1OnlyNameCharacter(name);
             for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
-                bad = bad || HasLatin1OnlyNameCharacter(a[0]);
+                bad = bad || hasLatin1OnlyNameCharacter(a[0]);
             if (bad) {
-                self->Reject(XML_ERROR_INVALID_TOKEN);
+                self->reject(XML_ERROR_INVALID_TOKEN);
                 return;
             }
             if (!self->open.empty())
-                self->FlushText();
+                self->flushText();
             XmlElement element;
             element.name = name;
             for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
@@ -102,16 +102,16 @@ struct TreeBuilder {
             self->pendingText.emplace_back();
             self->sawRoot = true;
         } catch (...) {
-            self->Fail();
+            self->fail();
         }
     }
 
-    static void OnEnd(void* data, const XML_Char*) {
+    static void onEnd(void* data, const XML_Char*) {
         auto* self = static_cast<TreeBuilder*>(data);
         if (self->stopped)
             return;
         try {
-            self->FlushText();
+            self->flushText();
             XmlElement done = std::move(self->open.back());
             self->open.pop_back();
             self->pendingText.pop_back();
@@ -120,11 +120,11 @@ struct TreeBuilder {
             else
                 self->open.back().children.push_back(std::move(done));
         } catch (...) {
-            self->Fail();
+            self->fail();
         }
     }
 
-    static void OnText(void* data, const XML_Char* s, int len) {
+    static void onText(void* data, const XML_Char* s, int len) {
         auto* self = static_cast<TreeBuilder*>(data);
         if (self->stopped)
             return;
@@ -132,7 +132,7 @@ struct TreeBuilder {
             if (!self->pendingText.empty())
                 self->pendingText.back().append(s, static_cast<std::size_t>(len));
         } catch (...) {
-            self->Fail();
+            self->fail();
         }
     }
 };
@@ -141,12 +141,12 @@ struct ParserFree {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
 
-void AppendIndent(std::string& out, int depth) {
+void appendIndent(std::string& out, int depth) {
     out += "\r\n";
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-void AppendAttributeValue(std::string& out, const std::string& value) {
+void appendAttributeValue(std::string& out, const std::string& value) {
     for (char ch : value) {
         switch (ch) {
         case '&':
@@ -174,7 +174,7 @@ void AppendAttributeValue(std::string& out, const std::string& value) {
     }
 }
 
-void AppendText(std::string& out, const std::string& text) {
+void appendText(std::string& out, const std::string& text) {
     for (char ch : text) {
         switch (ch) {
         case '&':
@@ -196,7 +196,7 @@ void AppendText(std::string& out, const std::string& text) {
     }
 }
 
-std::size_t CharacterCount(const std::string& utf8) {
+std::size_t characterCount(const std::string& utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char ch) {
         return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
     }));
@@ -204,10 +204,10 @@ std::size_t CharacterCount(const std::string& utf8) {
 
 // Shorter names first; equal lengths by character codes (byte order is code-point order in
 // UTF-8).
-bool AttributeBefore(const std::pair<std::string, std::string>* a,
+bool attributeBefore(const std::pair<std::string, std::string>* a,
                      const std::pair<std::string, std::string>* b) {
-    const std::size_t la = CharacterCount(a->first);
-    const std::size_t lb = CharacterCount(b->first);
+    const std::size_t la = characterCount(a->first);
+    const std::size_t lb = characterCount(b->first);
     if (la != lb)
         return la < lb;
     return a->first < b->first;
@@ -215,9 +215,9 @@ bool AttributeBefore(const std::pair<std::string, std::string>* a,
 
 // `flat` is set inside an element that holds text: added line breaks there would become
 // part of the text when the file is read again.
-void AppendElement(std::string& out, const XmlElement& element, int depth, bool flat) {
+void appendElement(std::string& out, const XmlElement& element, int depth, bool flat) {
     if (!flat)
-        AppendIndent(out, depth);
+        appendIndent(out, depth);
     out += '<';
     out += element.name;
 
@@ -225,12 +225,12 @@ void AppendElement(std::string& out, const XmlElement& element, int depth, bool 
     sorted.reserve(element.attributes.size());
     for (const auto& attribute : element.attributes)
         sorted.push_back(&attribute);
-    std::sort(sorted.begin(), sorted.end(), AttributeBefore);
+    std::sort(sorted.begin(), sorted.end(), attributeBefore);
     for (const auto* attribute : sorted) {
         out += ' ';
         out += attribute->first;
         out += "=\"";
-        AppendAttributeValue(out, attribute->second);
+        appendAttributeValue(out, attribute->second);
         out += '"';
     }
 
@@ -244,12 +244,12 @@ void AppendElement(std::string& out, const XmlElement& element, int depth, bool 
                             [](const XmlElement& child) { return child.isText(); });
     for (const auto& child : element.children) {
         if (child.isText())
-            AppendText(out, child.text);
+            appendText(out, child.text);
         else
-            AppendElement(out, child, depth + 1, childrenFlat);
+            appendElement(out, child, depth + 1, childrenFlat);
     }
     if (!childrenFlat)
-        AppendIndent(out, depth);
+        appendIndent(out, depth);
     out += "</";
     out += element.name;
     out += '>';
@@ -269,9 +269,9 @@ XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& addres
     builder.parser = parser.get();
     builder.utf8Bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     XML_SetUserData(parser.get(), &builder);
-    XML_SetElementHandler(parser.get(), &TreeBuilder::OnStart, &TreeBuilder::OnEnd);
-    XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::OnText);
-    XML_SetXmlDeclHandler(parser.get(), &TreeBuilder::OnXmlDecl);
+    XML_SetElementHandler(parser.get(), &TreeBuilder::onStart, &TreeBuilder::onEnd);
+    XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::onText);
+    XML_SetXmlDeclHandler(parser.get(), &TreeBuilder::onXmlDecl);
     // No external entity handler is installed, so external entities and the external DTD
     // subset are never fetched; expat's amplification limit bounds internal expansion.
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
@@ -308,7 +308,7 @@ XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& addres
 
 std::string XmlDocument::toText() const {
     std::string out = "<?xml version=\"1.0\"?>";
-    AppendElement(out, root_, 0, false);
+    appendElement(out, root_, 0, false);
     out += "\r\n";
     return out;
 }

@@ -14,7 +14,7 @@ struct Lead {
     unsigned char low, high;
 };
 
-Lead LeadOf(unsigned char b) {
+Lead leadOf(unsigned char b) {
     if (b >= 0xC2 && b <= 0xDF)
         return {2, 0x80, 0xBF};
     if (b == 0xE0)
@@ -48,7 +48,7 @@ std::string toXmlText(std::string_view utf8) {
             ++i;
             continue;
         }
-        const Lead lead = LeadOf(b);
+        const Lead lead = leadOf(b);
         std::size_t n = 1;
         char32_t c = b & (0x7F >> lead.length);
         while (n < lead.length && i + n < utf8.size()) {

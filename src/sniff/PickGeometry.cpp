@@ -13,11 +13,11 @@ constexpr int kSide = 50;
 // below a pixel's edge as often as on it.
 constexpr double kRounding = 1e-6;
 
-int DevicePixel(qreal logical, qreal ratio) {
+int devicePixel(qreal logical, qreal ratio) {
     return static_cast<int>(std::floor(logical * ratio + kRounding));
 }
 
-int FrameStart(int pointer, int extent) {
+int frameStart(int pointer, int extent) {
     return pointer >= extent / 2.0 ? pointer - kGap - kSide : pointer + kGap;
 }
 
@@ -25,11 +25,11 @@ int FrameStart(int pointer, int extent) {
 
 QPoint snapshotPixel(QPointF position, QPointF origin, qreal ratio) {
     const QPointF offset = position - origin;
-    return {DevicePixel(offset.x(), ratio), DevicePixel(offset.y(), ratio)};
+    return {devicePixel(offset.x(), ratio), devicePixel(offset.y(), ratio)};
 }
 
 QRect previewFrame(QPoint pixel, QSize screen) {
-    return {FrameStart(pixel.x(), screen.width()), FrameStart(pixel.y(), screen.height()), kSide,
+    return {frameStart(pixel.x(), screen.width()), frameStart(pixel.y(), screen.height()), kSide,
             kSide};
 }
 

@@ -26,15 +26,15 @@ class Bytes {
 
     qint64 size() const { return data_.size(); }
 
-    bool Has(qint64 at, qint64 length) const {
+    bool has(qint64 at, qint64 length) const {
         return at >= 0 && length >= 0 && at <= size() && length <= size() - at;
     }
 
     std::uint8_t U8(qint64 at) const { return static_cast<std::uint8_t>(data_[at]); }
-    std::uint16_t U16(qint64 at) const { return qFromLittleEndian<quint16>(Ptr(at)); }
-    std::uint32_t U32(qint64 at) const { return qFromLittleEndian<quint32>(Ptr(at)); }
-    std::int32_t S32(qint64 at) const { return qFromLittleEndian<qint32>(Ptr(at)); }
-    const uchar* Ptr(qint64 at) const {
+    std::uint16_t U16(qint64 at) const { return qFromLittleEndian<quint16>(ptr(at)); }
+    std::uint32_t U32(qint64 at) const { return qFromLittleEndian<quint32>(ptr(at)); }
+    std::int32_t S32(qint64 at) const { return qFromLittleEndian<qint32>(ptr(at)); }
+    const uchar* ptr(qint64 at) const {
         return reinterpret_cast<const uchar*>(data_.constData()) + at;
     }
 
@@ -50,8 +50,8 @@ struct Dib {
 // A BITMAPINFOHEADER (or one of its longer successors) at `at`, lying wholly before `end`, that
 // describes an uncompressed 32-bit image. Icons and cursors count the AND mask in the height, so
 // they pass heightFactor 2.
-std::optional<Dib> ReadInfoHeader(const Bytes& b, qint64 at, qint64 end, int heightFactor) {
-    if (!b.Has(at, kInfoHeaderSize) || end - at < kInfoHeaderSize)
+std::optional<Dib> readInfoHeader(const Bytes& b, qint64 at, qint64 end, int heightFactor) {
+    if (!b.has(at, kInfoHeaderSize) || end - at < kInfoHeaderSize)
         return std::nullopt;
     const qint64 headerSize = b.U32(at);
     if (headerSize < kInfoHeaderSize || headerSize > end - at)
@@ -71,12 +71,12 @@ std::optional<Dib> ReadInfoHeader(const Bytes& b, qint64 at, qint64 end, int hei
 }
 
 // BGRA rows, bottom row first, as stored; the caller has checked that they are all there.
-QImage ReadBgraRows(const Bytes& b, qint64 at, QSize size) {
+QImage readBgraRows(const Bytes& b, qint64 at, QSize size) {
     QImage image(size, QImage::Format_ARGB32);
     const int w = size.width();
     const int h = size.height();
     for (int row = 0; row < h; ++row) {
-        const uchar* src = b.Ptr(at + qint64(row) * w * 4);
+        const uchar* src = b.ptr(at + qint64(row) * w * 4);
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(h - 1 - row));
         for (int x = 0; x < w; ++x, src += 4)
             dst[x] = qRgba(src[2], src[1], src[0], src[3]);
@@ -84,7 +84,7 @@ QImage ReadBgraRows(const Bytes& b, qint64 at, QSize size) {
     return image;
 }
 
-bool HasAlpha(const QImage& image) {
+bool hasAlpha(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -95,7 +95,7 @@ bool HasAlpha(const QImage& image) {
     return false;
 }
 
-QByteArray ReadResource(const QString& path) {
+QByteArray readResource(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open the resource " + path.toStdString());
@@ -108,10 +108,10 @@ std::optional<CursorImage> parseCursorFile(const QByteArray& bytes) {
     const Bytes b(bytes);
     constexpr qint64 kDirHeader = 6;
     constexpr qint64 kDirEntry = 16;
-    if (!b.Has(0, kDirHeader) || b.U16(0) != 0 || b.U16(2) != 2)
+    if (!b.has(0, kDirHeader) || b.U16(0) != 0 || b.U16(2) != 2)
         return std::nullopt;
     const qint64 count = b.U16(4);
-    if (count < 1 || !b.Has(kDirHeader, count * kDirEntry))
+    if (count < 1 || !b.has(kDirHeader, count * kDirEntry))
         return std::nullopt;
 
     // Only the first image is used; a width or height byte of 0 stands for 256.
@@ -120,10 +120,10 @@ std::optional<CursorImage> parseCursorFile(const QByteArray& bytes) {
     const QPoint hotspot(b.U16(10), b.U16(12));
     const qint64 imageSize = b.U32(14);
     const qint64 imageOffset = b.U32(18);
-    if (imageOffset < kDirHeader + count * kDirEntry || !b.Has(imageOffset, imageSize))
+    if (imageOffset < kDirHeader + count * kDirEntry || !b.has(imageOffset, imageSize))
         return std::nullopt;
 
-    const auto dib = ReadInfoHeader(b, imageOffset, imageOffset + imageSize, 2);
+    const auto dib = readInfoHeader(b, imageOffset, imageOffset + imageSize, 2);
     if (!dib || dib->size != QSize(entryWidth, entryHeight))
         return std::nullopt;
     const qint64 w = dib->size.width();
@@ -137,11 +137,11 @@ std::optional<CursorImage> parseCursorFile(const QByteArray& bytes) {
     if (hotspot.x() >= w || hotspot.y() >= h)
         return std::nullopt;
 
-    QImage image = ReadBgraRows(b, colourAt, dib->size);
+    QImage image = readBgraRows(b, colourAt, dib->size);
     // Cursors made before alpha existed leave the fourth byte 0 and rely on the mask alone.
-    const bool alpha = HasAlpha(image);
+    const bool alpha = hasAlpha(image);
     for (int row = 0; row < h; ++row) {
-        const uchar* mask = b.Ptr(maskAt + row * maskStride);
+        const uchar* mask = b.ptr(maskAt + row * maskStride);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(h - 1 - row)));
         for (int x = 0; x < w; ++x) {
             if (mask[x / 8] & (0x80 >> (x % 8)))
@@ -154,7 +154,7 @@ std::optional<CursorImage> parseCursorFile(const QByteArray& bytes) {
 }
 
 QCursor loadPickerCursor() {
-    const auto cursor = parseCursorFile(ReadResource(QStringLiteral(":/picker.cur")));
+    const auto cursor = parseCursorFile(readResource(QStringLiteral(":/picker.cur")));
     if (!cursor)
         throw std::runtime_error("The resource :/picker.cur is not a usable cursor");
     return QCursor(QPixmap::fromImage(cursor->image), cursor->hotspot.x(), cursor->hotspot.y());
@@ -163,19 +163,19 @@ QCursor loadPickerCursor() {
 std::optional<QImage> parseBitmapFile(const QByteArray& bytes) {
     const Bytes b(bytes);
     constexpr qint64 kFileHeader = 14;
-    if (!b.Has(0, kFileHeader) || b.U8(0) != 'B' || b.U8(1) != 'M')
+    if (!b.has(0, kFileHeader) || b.U8(0) != 'B' || b.U8(1) != 'M')
         return std::nullopt;
     const qint64 pixelsAt = b.U32(10);
-    const auto dib = ReadInfoHeader(b, kFileHeader, b.size(), 1);
+    const auto dib = readInfoHeader(b, kFileHeader, b.size(), 1);
     if (!dib || pixelsAt < kFileHeader + dib->headerSize)
         return std::nullopt;
     const QSize size = dib->size;
-    if (!b.Has(pixelsAt, qint64(size.width()) * size.height() * 4))
+    if (!b.has(pixelsAt, qint64(size.width()) * size.height() * 4))
         return std::nullopt;
 
-    QImage image = ReadBgraRows(b, pixelsAt, size);
+    QImage image = readBgraRows(b, pixelsAt, size);
     // Plain 32-bit bitmaps leave the fourth byte 0: that means opaque, not invisible.
-    if (!HasAlpha(image)) {
+    if (!hasAlpha(image)) {
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)
@@ -186,7 +186,7 @@ std::optional<QImage> parseBitmapFile(const QByteArray& bytes) {
 }
 
 QImage loadSniffGlyph() {
-    auto glyph = parseBitmapFile(ReadResource(QStringLiteral(":/sniff.bmp")));
+    auto glyph = parseBitmapFile(readResource(QStringLiteral(":/sniff.bmp")));
     if (!glyph)
         throw std::runtime_error("The resource :/sniff.bmp is not a usable bitmap");
     return *glyph;

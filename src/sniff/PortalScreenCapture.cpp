@@ -26,19 +26,19 @@ const QString kResponse = QStringLiteral("Response");
 // No window of ours is exported to the compositor; some back-ends refuse an empty text.
 const QString kNoParentWindow = QStringLiteral("wayland:");
 
-[[noreturn]] void Fail() {
+[[noreturn]] void fail() {
     throw CaptureError("Failed to get raw image from device");
 }
 
 // Tokens only need to differ between the requests of one connection.
-QString NextToken() {
+QString nextToken() {
     static unsigned counter = 0;
     return QStringLiteral("lumidrop%1").arg(++counter);
 }
 
 // The portal puts each request at a path made of the caller's unique name and its token, so
 // the answer can be listened for before the call is made.
-QString RequestPath(const QString& uniqueName, const QString& token) {
+QString requestPath(const QString& uniqueName, const QString& token) {
     QString sender = uniqueName.startsWith(QLatin1Char(':')) ? uniqueName.mid(1) : uniqueName;
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     return kPortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
@@ -57,7 +57,7 @@ QImage PortalScreenCapture::grab(QScreen& screen) {
     const ScreenCrop crop =
         cropToScreen(desktop.size(), bounds, screen.geometry(), screen.devicePixelRatio());
     if (crop.pixels.isEmpty())
-        Fail();
+        fail();
     // On one screen the crop is the whole picture: keep it rather than copy 33 MB at 4K (moved,
     // so that setting the ratio finds the buffer unshared and does not copy it either).
     QImage image = crop.pixels == desktop.rect() ? std::move(desktop) : desktop.copy(crop.pixels);
@@ -67,15 +67,15 @@ QImage PortalScreenCapture::grab(QScreen& screen) {
 
 QImage PortalScreenCapture::desktopImage() {
     if (!bus_.isConnected())
-        Fail();
-    const QString token = NextToken();
+        fail();
+    const QString token = nextToken();
     failed_ = false;
     response_.reset();
     results_.clear();
-    requestPath_ = RequestPath(bus_.baseService(), token);
+    requestPath_ = requestPath(bus_.baseService(), token);
     if (!bus_.connect(kPortal, requestPath_, kRequest, kResponse, this,
                       SLOT(response(uint, QVariantMap))))
-        Fail();
+        fail();
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         kPortal, kPortalPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
@@ -108,16 +108,16 @@ QImage PortalScreenCapture::desktopImage() {
         closeRequest();
 
     if (failed_ || !response_ || *response_ != 0)
-        Fail();
+        fail();
     const QUrl uri(results_.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())
-        Fail();
+        fail();
     const QString file = uri.toLocalFile();
     // The file is ours once the portal has answered: read it and leave nothing behind.
     QImage image(file);
     QFile::remove(file);
     if (image.isNull())
-        Fail();
+        fail();
     // Opaque, like the pixels of the Qt capture.
     return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -94,21 +94,21 @@ public:
 
 // ---- Listeners ------------------------------------------------------------------------------
 
-void OutputGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
+void outputGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
                     const char*, const char*, int32_t transform) {
     static_cast<Output*>(data)->transform = transform;
 }
-void OutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
-void OutputDone(void*, wl_output*) {}
-void OutputScale(void*, wl_output*, int32_t) {}
-void OutputName(void* data, wl_output*, const char* name) {
+void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void outputDone(void*, wl_output*) {}
+void outputScale(void*, wl_output*, int32_t) {}
+void outputName(void* data, wl_output*, const char* name) {
     static_cast<Output*>(data)->name = name;
 }
-void OutputDescription(void*, wl_output*, const char*) {}
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone,
-                                            OutputScale,    OutputName, OutputDescription};
+void outputDescription(void*, wl_output*, const char*) {}
+const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDone,
+                                            outputScale,    outputName, outputDescription};
 
-void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
             uint32_t version) {
     auto& globals = *static_cast<Globals*>(data);
     const std::string_view which(interface);
@@ -127,10 +127,10 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
         globals.outputs.push_back(std::move(output));
     }
 }
-void GlobalRemove(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {Global, GlobalRemove};
+void globalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kRegistryListener = {global, globalRemove};
 
-void FrameBuffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width,
+void frameBuffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width,
                  uint32_t height, uint32_t stride) {
     auto& frame = *static_cast<Frame*>(data);
     frame.format = format;
@@ -139,33 +139,33 @@ void FrameBuffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_
     frame.stride = stride;
     frame.offered = true;
 }
-void FrameFlags(void* data, zwlr_screencopy_frame_v1*, uint32_t flags) {
+void frameFlags(void* data, zwlr_screencopy_frame_v1*, uint32_t flags) {
     static_cast<Frame*>(data)->flags = flags;
 }
-void FrameReady(void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
+void frameReady(void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
     static_cast<Frame*>(data)->ready = true;
 }
-void FrameFailed(void* data, zwlr_screencopy_frame_v1*) {
+void frameFailed(void* data, zwlr_screencopy_frame_v1*) {
     static_cast<Frame*>(data)->failed = true;
 }
-void FrameDamage(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {}
-void FrameDmabuf(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {}
-void FrameBufferDone(void* data, zwlr_screencopy_frame_v1*) {
+void frameDamage(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void frameDmabuf(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {}
+void frameBufferDone(void* data, zwlr_screencopy_frame_v1*) {
     static_cast<Frame*>(data)->described = true;
 }
 const zwlr_screencopy_frame_v1_listener kFrameListener = {
-    FrameBuffer, FrameFlags, FrameReady, FrameFailed, FrameDamage, FrameDmabuf, FrameBufferDone};
+    frameBuffer, frameFlags, frameReady, frameFailed, frameDamage, frameDmabuf, frameBufferDone};
 
-void SyncDone(void* data, wl_callback*, uint32_t) {
+void syncDone(void* data, wl_callback*, uint32_t) {
     *static_cast<bool*>(data) = true;
 }
-const wl_callback_listener kSyncListener = {SyncDone};
+const wl_callback_listener kSyncListener = {syncDone};
 
 // ---- Waiting --------------------------------------------------------------------------------
 
 // Reads and dispatches events until `done` holds; false on a broken connection, a protocol
 // error or the deadline.
-bool DispatchUntil(wl_display* display, Clock::time_point deadline,
+bool dispatchUntil(wl_display* display, Clock::time_point deadline,
                    const std::function<bool()>& done) {
     while (!done()) {
         while (wl_display_prepare_read(display) != 0) {
@@ -200,18 +200,18 @@ bool DispatchUntil(wl_display* display, Clock::time_point deadline,
     return wl_display_get_error(display) == 0;
 }
 
-bool Roundtrip(wl_display* display, Clock::time_point deadline) {
+bool roundtrip(wl_display* display, Clock::time_point deadline) {
     bool synced = false;
     wl_callback* callback = wl_display_sync(display);
     wl_callback_add_listener(callback, &kSyncListener, &synced);
-    const bool ok = DispatchUntil(display, deadline, [&] { return synced; });
+    const bool ok = dispatchUntil(display, deadline, [&] { return synced; });
     wl_callback_destroy(callback);
     return ok;
 }
 
 // The QImage format whose 32-bit pixels have the byte order of a shared-memory format; the
 // alpha byte, if any, says nothing about what the screen shows.
-QImage::Format ImageFormat(uint32_t shmFormat) {
+QImage::Format imageFormat(uint32_t shmFormat) {
     switch (shmFormat) {
     case WL_SHM_FORMAT_XRGB8888:
     case WL_SHM_FORMAT_ARGB8888:
@@ -224,7 +224,7 @@ QImage::Format ImageFormat(uint32_t shmFormat) {
     }
 }
 
-Output* FindOutput(const Globals& globals, const QString& name) {
+Output* findOutput(const Globals& globals, const QString& name) {
     const std::string wanted = name.toStdString();
     for (const auto& output : globals.outputs) {
         if (output->name == wanted)
@@ -264,12 +264,12 @@ QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
     session.registry = wl_display_get_registry(session.display);
     wl_registry_add_listener(session.registry, &kRegistryListener, &session.globals);
     // The globals, then what each output says about itself.
-    if (!Roundtrip(session.display, deadline) || !Roundtrip(session.display, deadline))
+    if (!roundtrip(session.display, deadline) || !roundtrip(session.display, deadline))
         return {};
     const Globals& globals = session.globals;
     if (!globals.shm || !globals.manager)
         return {};
-    const Output* output = FindOutput(globals, outputName);
+    const Output* output = findOutput(globals, outputName);
     // The copy comes in the output's own orientation; a turned output is left to others.
     if (!output || output->transform != WL_OUTPUT_TRANSFORM_NORMAL)
         return {};
@@ -279,13 +279,13 @@ QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
     session.frame = zwlr_screencopy_manager_v1_capture_output(globals.manager, 0, output->proxy);
     zwlr_screencopy_frame_v1_add_listener(session.frame, &kFrameListener, &frame);
     const bool listsAll = globals.managerVersion >= 3;
-    if (!DispatchUntil(session.display, deadline, [&] {
+    if (!dispatchUntil(session.display, deadline, [&] {
             return frame.failed || (frame.offered && (!listsAll || frame.described));
         }))
         return {};
     if (frame.failed || !frame.offered)
         return {};
-    const QImage::Format format = ImageFormat(frame.format);
+    const QImage::Format format = imageFormat(frame.format);
     if (format == QImage::Format_Invalid || frame.width == 0 || frame.height == 0 ||
         frame.width > 32768 || frame.height > 32768 || frame.stride < frame.width * 4)
         return {};
@@ -303,7 +303,7 @@ QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
                                                static_cast<int32_t>(frame.height),
                                                static_cast<int32_t>(frame.stride), frame.format);
     zwlr_screencopy_frame_v1_copy(session.frame, session.buffer);
-    if (!DispatchUntil(session.display, deadline, [&] { return frame.ready || frame.failed; }) ||
+    if (!dispatchUntil(session.display, deadline, [&] { return frame.ready || frame.failed; }) ||
         frame.failed)
         return {};
 

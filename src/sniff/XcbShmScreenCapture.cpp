@@ -30,13 +30,13 @@ struct Mapping {
     std::size_t size;
 };
 
-void Unmap(void* info) {
+void unmap(void* info) {
     auto* mapping = static_cast<Mapping*>(info);
     munmap(mapping->data, mapping->size);
     delete mapping;
 }
 
-xcb_screen_t* DefaultRoot(xcb_connection_t* connection) {
+xcb_screen_t* defaultRoot(xcb_connection_t* connection) {
     char* host = nullptr;
     int display = 0;
     int number = 0;
@@ -52,7 +52,7 @@ xcb_screen_t* DefaultRoot(xcb_connection_t* connection) {
 
 // True when the root's pixels come as 32-bit little-endian words 0x??RRGGBB: the layout of
 // QImage::Format_RGB32. Other layouts are left to Qt's capture, which converts them.
-bool Rgb32Layout(xcb_connection_t* connection, const xcb_screen_t& root) {
+bool rgb32Layout(xcb_connection_t* connection, const xcb_screen_t& root) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || root.root_depth != 24)
         return false;
@@ -75,7 +75,7 @@ bool Rgb32Layout(xcb_connection_t* connection, const xcb_screen_t& root) {
 
 // The screen's rectangle on the root window in device pixels: Qt keeps a screen's top-left
 // corner in device pixels and scales only its size.
-QRect DeviceRect(const QScreen& screen, const xcb_screen_t& root) {
+QRect deviceRect(const QScreen& screen, const xcb_screen_t& root) {
     const QRect logical = screen.geometry();
     const QSize size = (QSizeF(logical.size()) * screen.devicePixelRatio()).toSize();
     return QRect(logical.topLeft(), size)
@@ -88,7 +88,7 @@ struct Shared {
 };
 
 // The whole capture, or nothing when any step fails.
-std::optional<Shared> CaptureShared(QScreen& screen) {
+std::optional<Shared> captureShared(QScreen& screen) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr)
         return std::nullopt;
@@ -110,10 +110,10 @@ std::optional<Shared> CaptureShared(QScreen& screen) {
     if (!version || version->major_version < 1 ||
         (version->major_version == 1 && version->minor_version < 2))
         return std::nullopt;
-    xcb_screen_t* root = DefaultRoot(connection);
-    if (root == nullptr || !Rgb32Layout(connection, *root))
+    xcb_screen_t* root = defaultRoot(connection);
+    if (root == nullptr || !rgb32Layout(connection, *root))
         return std::nullopt;
-    const QRect rect = DeviceRect(screen, *root);
+    const QRect rect = deviceRect(screen, *root);
     if (rect.isEmpty())
         return std::nullopt;
 
@@ -136,7 +136,7 @@ std::optional<Shared> CaptureShared(QScreen& screen) {
     const Reply<xcb_generic_error_t> attachError(
         xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, segment, fd, 0)));
     if (attachError) {
-        Unmap(mapping.release());
+        unmap(mapping.release());
         return std::nullopt;
     }
 
@@ -153,7 +153,7 @@ std::optional<Shared> CaptureShared(QScreen& screen) {
     if (!reply) {
         xcb_shm_detach(connection, segment);
         xcb_flush(connection);
-        Unmap(mapping.release());
+        unmap(mapping.release());
         return std::nullopt;
     }
 
@@ -180,7 +180,7 @@ std::optional<Shared> CaptureShared(QScreen& screen) {
     xcb_flush(connection);
 
     QImage image(static_cast<const uchar*>(data), rect.width(), rect.height(),
-                 static_cast<qsizetype>(stride), QImage::Format_RGB32, Unmap, mapping.release());
+                 static_cast<qsizetype>(stride), QImage::Format_RGB32, unmap, mapping.release());
     image.setDevicePixelRatio(screen.devicePixelRatio());
     return Shared{std::move(image), std::move(backdrop)};
 }
@@ -189,7 +189,7 @@ std::optional<Shared> CaptureShared(QScreen& screen) {
 
 Snapshot XcbShmScreenCapture::take(QScreen& screen) {
     if (usable_) {
-        if (std::optional<Shared> shared = CaptureShared(screen))
+        if (std::optional<Shared> shared = captureShared(screen))
             return Snapshot(std::move(shared->image), std::move(shared->backdrop));
         usable_ = false;
     }

@@ -45,24 +45,24 @@ ChildProcess::ChildProcess(const std::string& program) {
 
 ChildProcess::~ChildProcess() {
     if (process_ != nullptr) {
-        Kill();
+        kill();
         ::CloseHandle(process_);
     }
     if (output_ != nullptr)
         ::CloseHandle(output_);
 }
 
-bool ChildProcess::Started() const {
+bool ChildProcess::started() const {
     return process_ != nullptr;
 }
 
-bool ChildProcess::ReadByte() {
+bool ChildProcess::readByte() {
     char byte = 0;
     DWORD got = 0;
     return ::ReadFile(output_, &byte, 1, &got, nullptr) && got == 1;
 }
 
-bool ChildProcess::Kill() {
+bool ChildProcess::kill() {
     const bool killed = ::TerminateProcess(process_, kKilled) != 0;
     ::WaitForSingleObject(process_, INFINITE);
     DWORD code = 0;
@@ -94,21 +94,21 @@ ChildProcess::ChildProcess(const std::string& program) {
 
 ChildProcess::~ChildProcess() {
     if (pid_ > 0)
-        Kill();
+        kill();
     if (output_ >= 0)
         ::close(output_);
 }
 
-bool ChildProcess::Started() const {
+bool ChildProcess::started() const {
     return pid_ > 0;
 }
 
-bool ChildProcess::ReadByte() {
+bool ChildProcess::readByte() {
     char byte = 0;
     return ::read(output_, &byte, 1) == 1;
 }
 
-bool ChildProcess::Kill() {
+bool ChildProcess::kill() {
     ::kill(pid_, SIGKILL);
     int status = 0;
     ::waitpid(pid_, &status, 0);

@@ -13,11 +13,11 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
-    bool Started() const;
+    bool started() const;
     // Waits for one byte of output; false at the end of output.
-    bool ReadByte();
+    bool readByte();
     // Ends the process and waits for it; true when it ended from this kill.
-    bool Kill();
+    bool kill();
 
 private:
 #ifdef _WIN32

@@ -26,7 +26,7 @@ namespace {
 
 const char* const kFile = "lumidrop.cfg";
 
-std::string FileFor(const test::KeyValues& values) {
+std::string fileFor(const test::KeyValues& values) {
     SettingsStore store;
     store.rewrite(values);
     return test::ReadBytes(kFile);
@@ -37,8 +37,8 @@ std::string FileFor(const test::KeyValues& values) {
 // A crash at any moment of a Rewrite leaves the complete old or the complete new file.
 TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
     test::ScratchDir dir;
-    const std::string large = FileFor(test::LargeValues());
-    const std::string small = FileFor(test::SmallValues());
+    const std::string large = fileFor(test::largeValues());
+    const std::string small = fileFor(test::smallValues());
     ASSERT_NE(large, small);
 
     std::mt19937 random(std::random_device{}());
@@ -51,11 +51,11 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
          ++rounds) {
         {
             test::ChildProcess loop(LUMIDROP_REWRITE_LOOP);
-            ASSERT_TRUE(loop.Started());
+            ASSERT_TRUE(loop.started());
             // Wait until the loop runs, then strike anywhere inside the following rewrites.
-            ASSERT_TRUE(loop.ReadByte());
+            ASSERT_TRUE(loop.readByte());
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-            ASSERT_TRUE(loop.Kill());
+            ASSERT_TRUE(loop.kill());
         }
 
         const std::string now = test::ReadBytes(kFile);
@@ -66,7 +66,7 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
         EXPECT_NO_THROW(store.readString("Color", ""));
 
         // A killed write may leave its temporary file; that is the price, not a fault.
-        const auto leftovers = test::OtherEntries(".", kFile);
+        const auto leftovers = test::otherEntries(".", kFile);
         for (const auto& name : leftovers) {
             ASSERT_EQ(name.rfind("lumidrop.cfg.tmp-", 0), 0u) << name;
             std::filesystem::remove(name);
@@ -104,14 +104,14 @@ public:
         if (mounted_)
             ::umount2(where_.c_str(), MNT_DETACH);
     }
-    bool Mounted() const { return mounted_; }
+    bool mounted() const { return mounted_; }
 
 private:
     std::string where_;
     bool mounted_ = false;
 };
 
-std::string BigColour() {
+std::string bigColour() {
     return std::string(64 * 1024, 'Z');
 }
 
@@ -120,13 +120,13 @@ std::string BigColour() {
 TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
     test::ScratchDir dir;
     TmpfsMount disk("disk");
-    if (!disk.Mounted())
+    if (!disk.mounted())
         GTEST_SKIP()
             << "cannot mount a tmpfs here; the file size limit test covers the write failure";
 
     SettingsStore store;
     store.FileName = "disk/lumidrop.cfg";
-    store.rewrite(test::CloseDefaults());
+    store.rewrite(test::closeDefaults());
     const std::string old = test::ReadBytes(store.FileName);
     {
         FILE* filler = std::fopen("disk/filler", "wb");
@@ -138,30 +138,30 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
         std::fclose(filler);
     }
     try {
-        store.rewrite({{"Color", BigColour()}});
+        store.rewrite({{"Color", bigColour()}});
         ADD_FAILURE() << "Rewrite succeeded on a full disk";
     } catch (const SettingsError& e) {
         EXPECT_STREQ(e.what(), "Unable to create file \"disk/lumidrop.cfg\"");
     }
     EXPECT_EQ(test::ReadBytes(store.FileName), old);
-    EXPECT_EQ(test::OtherEntries("disk", "lumidrop.cfg"), std::vector<std::string>{"filler"});
+    EXPECT_EQ(test::otherEntries("disk", "lumidrop.cfg"), std::vector<std::string>{"filler"});
     EXPECT_EQ(store.readString("Color3", ""), "#FF6600");
 }
 
 TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
     test::ScratchDir dir;
-    SettingsStore{}.rewrite(test::CloseDefaults());
+    SettingsStore{}.rewrite(test::closeDefaults());
     const std::string old = test::ReadBytes(kFile);
 
     // The limit applies to the whole process, so it is set in a child of its own.
-    const std::string result = test::RunInChild([] {
+    const std::string result = test::runInChild([] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{8192, 8192};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return std::string("setrlimit failed");
         try {
             SettingsStore store;
-            store.rewrite({{"Color", BigColour()}});
+            store.rewrite({{"Color", bigColour()}});
             return std::string("(no failure)");
         } catch (const SettingsError& e) {
             return std::string(e.what());
@@ -169,6 +169,6 @@ TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
     });
     EXPECT_EQ(result, "Unable to create file \"lumidrop.cfg\"");
     EXPECT_EQ(test::ReadBytes(kFile), old);
-    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+    EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 }
 #endif

@@ -9,8 +9,8 @@
 int main() {
     lumidrop::SettingsStore store;
     for (unsigned round = 0;; ++round) {
-        store.rewrite(round % 2 == 0 ? lumidrop::test::LargeValues()
-                                     : lumidrop::test::SmallValues());
+        store.rewrite(round % 2 == 0 ? lumidrop::test::largeValues()
+                                     : lumidrop::test::smallValues());
         if (::write(STDOUT_FILENO, "x", 1) != 1)
             return 1;
     }

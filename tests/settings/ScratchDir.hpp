@@ -13,7 +13,7 @@ class ScratchDir {
     ScratchDir& operator=(const ScratchDir&) = delete;
     ~ScratchDir();
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
 
   private:
     std::filesystem::path previous_;

@@ -10,19 +10,19 @@
 #include <sys/stat.h>
 
 using namespace lumidrop;
-using lumidrop::test::AgeAndStamp;
-using lumidrop::test::CloseDefaults;
+using lumidrop::test::ageAndStamp;
+using lumidrop::test::closeDefaults;
 using lumidrop::test::FileStamp;
 using lumidrop::test::kDefaultFile;
 using lumidrop::test::ReadBytes;
-using lumidrop::test::Stamp;
-using lumidrop::test::WriteBytes;
+using lumidrop::test::stamp;
+using lumidrop::test::writeBytes;
 
 namespace {
 
 const char* const kFile = "lumidrop.cfg";
 
-std::string Failure(const std::function<void()>& operation) {
+std::string failure(const std::function<void()>& operation) {
     try {
         operation();
     } catch (const SettingsError& e) {
@@ -40,7 +40,7 @@ protected:
     test::ScratchDir dir;
     SettingsStore store;
 
-    void WriteOneByOne(const test::KeyValues& values) {
+    void writeOneByOne(const test::KeyValues& values) {
         for (const auto& [key, value] : values) {
             if (key.rfind("WinPos", 0) == 0)
                 store.writeInteger(key, std::stoi(value));
@@ -53,21 +53,21 @@ protected:
 } // namespace
 
 TEST_F(Store, DefaultsGiveTheReferenceFileByteForByte) {
-    store.rewrite(CloseDefaults());
+    store.rewrite(closeDefaults());
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
 
     std::filesystem::remove(kFile);
-    WriteOneByOne(CloseDefaults());
+    writeOneByOne(closeDefaults());
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
 
     // The written order does not matter, neither one by one nor in one go.
-    test::KeyValues reversed(CloseDefaults().rbegin(), CloseDefaults().rend());
+    test::KeyValues reversed(closeDefaults().rbegin(), closeDefaults().rend());
     std::filesystem::remove(kFile);
-    WriteOneByOne(reversed);
+    writeOneByOne(reversed);
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
     store.rewrite(reversed);
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
-    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+    EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 }
 
 TEST_F(Store, MissingFileReadsDefaultsAndCreatesNothing) {
@@ -80,7 +80,7 @@ TEST_F(Store, MissingFileReadsDefaultsAndCreatesNothing) {
 }
 
 TEST_F(Store, ReadsOnlyTheKeyAttributesOfTheFirstRootElement) {
-    WriteBytes(kFile, "<?xml version=\"1.0\"?>\n<CONFIG>\n"
+    writeBytes(kFile, "<?xml version=\"1.0\"?>\n<CONFIG>\n"
                       "  <other Color=\"#111111\"/>\n"
                       "  <root WinPosY=\"7\" extra=\"x\" Color=\"#ABCDEF\">text<sub/></root>\n"
                       "  <root Color1=\"#222222\"/>\n"
@@ -93,7 +93,7 @@ TEST_F(Store, ReadsOnlyTheKeyAttributesOfTheFirstRootElement) {
     EXPECT_EQ(store.readString("color", "def"), "def");
 
     // The close's rewrite keeps nothing but the given keys.
-    store.rewrite(CloseDefaults());
+    store.rewrite(closeDefaults());
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
 }
 
@@ -141,25 +141,25 @@ TEST_F(Store, TextXmlCannotHoldIsStoredAsReplacementCharacters) {
         else
             store.writeString("Color", value);
         EXPECT_EQ(store.readString("Color", ""), kept);
-        const FileStamp before = AgeAndStamp(kFile);
+        const FileStamp before = ageAndStamp(kFile);
         if (rewrite)
             store.rewrite({{"Color", value}, {"Color1", "#00FF00"}});
         else
             store.writeString("Color", value);
-        EXPECT_TRUE(Stamp(kFile) == before) << "the same value again wrote the file";
+        EXPECT_TRUE(stamp(kFile) == before) << "the same value again wrote the file";
     }
     ASSERT_EQ(::chmod(kFile, 0444), 0);
     store.rewrite({{"Color", value}, {"Color1", "#00FF00"}}); // finds its values there
 }
 
 TEST_F(Store, RewriteOfWhatTheFileHoldsWritesNothing) {
-    store.rewrite(CloseDefaults());
-    const FileStamp before = AgeAndStamp(kFile);
-    store.rewrite(CloseDefaults());
-    EXPECT_TRUE(Stamp(kFile) == before);
+    store.rewrite(closeDefaults());
+    const FileStamp before = ageAndStamp(kFile);
+    store.rewrite(closeDefaults());
+    EXPECT_TRUE(stamp(kFile) == before);
 
     // Same values, but the file is not in the written form: it is rewritten.
-    WriteBytes(kFile, "<CONFIG><root Color=\"#000000\"/></CONFIG>");
+    writeBytes(kFile, "<CONFIG><root Color=\"#000000\"/></CONFIG>");
     store.rewrite({{"Color", "#000000"}});
     EXPECT_EQ(ReadBytes(kFile), root("Color=\"#000000\""));
 }
@@ -171,29 +171,29 @@ TEST_F(Store, ReadsOtherEncodings) {
         utf16 += static_cast<char>(c & 0xFF);
         utf16 += static_cast<char>(c >> 8);
     }
-    WriteBytes(kFile, utf16);
+    writeBytes(kFile, utf16);
     EXPECT_EQ(store.readString("Color", ""), "é");
     store.writeString("Color1", "x");
     EXPECT_EQ(ReadBytes(kFile), root("Color=\"é\" Color1=\"x\"")); // written back as UTF-8
 
-    WriteBytes(kFile, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+    writeBytes(kFile, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                       "<CONFIG><root Color=\"\xE9\"/></CONFIG>");
     EXPECT_EQ(store.readString("Color", ""), "é");
 
     // A UTF-8 byte-order mark before a Latin-1 declaration is a damaged file, not "#12Ã©".
     const std::string bomLatin1 = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                                   "<CONFIG><root Color=\"#12é\"/></CONFIG>";
-    WriteBytes(kFile, bomLatin1);
+    writeBytes(kFile, bomLatin1);
     const std::string message = "In 'file:lumidrop.cfg' (line 1 pos 2): encoding specified in "
                                 "XML declaration is incorrect";
-    EXPECT_EQ(Failure([&] { store.restore(); }), message);
-    EXPECT_EQ(Failure([&] { store.readString("Color", ""); }), message);
-    EXPECT_EQ(Failure([&] { store.writeString("Color", "#000000"); }), message);
+    EXPECT_EQ(failure([&] { store.restore(); }), message);
+    EXPECT_EQ(failure([&] { store.readString("Color", ""); }), message);
+    EXPECT_EQ(failure([&] { store.writeString("Color", "#000000"); }), message);
     EXPECT_EQ(ReadBytes(kFile), bomLatin1);
 }
 
 TEST_F(Store, WriteKeepsTheRestOfTheDocument) {
-    WriteBytes(kFile, "<CONFIG b=\"2\" a=\"1\"><note lang=\"en\">keep &amp; me</note>"
+    writeBytes(kFile, "<CONFIG b=\"2\" a=\"1\"><note lang=\"en\">keep &amp; me</note>"
                       "<root Color=\"#111111\" zz=\"?\"/><tail/></CONFIG>");
     store.writeString("Color", "#222222");
     EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
@@ -241,7 +241,7 @@ TEST_F(Store, RootNodePathNamesNestedElements) {
 TEST_F(Store, DocumentLargerThanAReadChunkIsReadWhole) {
     // Several times past the chunks the file and the parser are read in, the key at the end.
     const std::string filler(3 * 1024 * 1024 + 12345, 'x');
-    WriteBytes(kFile, "<CONFIG><note v=\"" + filler + "\"/><root Color=\"#ABCDEF\"/></CONFIG>");
+    writeBytes(kFile, "<CONFIG><note v=\"" + filler + "\"/><root Color=\"#ABCDEF\"/></CONFIG>");
     EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
     store.writeString("Color", "#123456");
     const std::string expected = "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <note v=\"" + filler +
@@ -254,13 +254,13 @@ TEST_F(Store, DocumentLargerThanAReadChunkIsReadWhole) {
 TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
     // Deliberately not in the written form: a rewrite would show in the bytes, too.
     const std::string original = "<CONFIG><root Color='#FF6600' WinPosX='12'/></CONFIG>";
-    WriteBytes(kFile, original);
-    const FileStamp before = AgeAndStamp(kFile);
+    writeBytes(kFile, original);
+    const FileStamp before = ageAndStamp(kFile);
     store.writeString("Color", "#FF6600");
     store.writeInteger("WinPosX", 12);
     store.restore();
     store.save();
-    EXPECT_TRUE(Stamp(kFile) == before);
+    EXPECT_TRUE(stamp(kFile) == before);
     EXPECT_EQ(ReadBytes(kFile), original);
 
     // Replacing keeps the permissions (on Windows, a writable file stays writable).
@@ -269,17 +269,17 @@ TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
     ASSERT_EQ(::stat(kFile, &st), 0);
     const auto mode = st.st_mode & 07777;
     store.writeString("Color", "#FF6601");
-    EXPECT_FALSE(Stamp(kFile) == before);
+    EXPECT_FALSE(stamp(kFile) == before);
     EXPECT_EQ(ReadBytes(kFile), root("Color=\"#FF6601\" WinPosX=\"12\""));
     ASSERT_EQ(::stat(kFile, &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
-    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+    EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 }
 
 TEST_F(Store, EveryOperationReadsTheFileAfreshFromTheCurrentFolder) {
     store.rewrite({{"Color", "#111111"}});
     EXPECT_EQ(store.readString("Color", ""), "#111111");
-    WriteBytes(kFile, root("Color=\"#222222\""));
+    writeBytes(kFile, root("Color=\"#222222\""));
     EXPECT_EQ(store.readString("Color", ""), "#222222");
 
     std::filesystem::create_directory("elsewhere");
@@ -305,45 +305,45 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
         {"<root Color=\"#123456\"/>", "XML file has wrong root element name"},
     };
     for (const auto& c : cases) {
-        WriteBytes(kFile, c.content);
+        writeBytes(kFile, c.content);
         SettingsStore fresh;
-        EXPECT_EQ(Failure([&] { fresh.restore(); }), c.message);
+        EXPECT_EQ(failure([&] { fresh.restore(); }), c.message);
         EXPECT_FALSE(fresh.restored());
-        EXPECT_EQ(Failure([&] { fresh.readString("Color", ""); }), c.message);
-        EXPECT_EQ(Failure([&] { fresh.readInteger("WinPosX", 1); }), c.message);
-        EXPECT_EQ(Failure([&] { fresh.writeString("Color", "#FFFFFF"); }), c.message);
+        EXPECT_EQ(failure([&] { fresh.readString("Color", ""); }), c.message);
+        EXPECT_EQ(failure([&] { fresh.readInteger("WinPosX", 1); }), c.message);
+        EXPECT_EQ(failure([&] { fresh.writeString("Color", "#FFFFFF"); }), c.message);
         EXPECT_EQ(ReadBytes(kFile), c.content); // the failed write touched nothing
 
-        WriteBytes(kFile, root("Color=\"#ABCDEF\""));
+        writeBytes(kFile, root("Color=\"#ABCDEF\""));
         EXPECT_EQ(fresh.readString("Color", ""), "#ABCDEF");
     }
 
     // The address uses the name as given, with backslashes turned into slashes. On Windows
     // the backslash separates a folder.
     std::filesystem::create_directory("a");
-    WriteBytes("a\\b.cfg", "");
+    writeBytes("a\\b.cfg", "");
     store.FileName = "a\\b.cfg";
-    EXPECT_EQ(Failure([&] { store.restore(); }),
+    EXPECT_EQ(failure([&] { store.restore(); }),
               "In 'file:a/b.cfg' (line 1 pos 1): Root element is missing");
 }
 
 TEST_F(Store, RestoreAndSaveFollowActiveAndTheRestoredMark) {
-    WriteBytes(kFile, "not xml");
+    writeBytes(kFile, "not xml");
     store.Active = false;
     store.restore(); // inactive: does not even look
     EXPECT_FALSE(store.restored());
-    EXPECT_NE(Failure([&] { store.save(); }), "(no failure)"); // but Save still parses
+    EXPECT_NE(failure([&] { store.save(); }), "(no failure)"); // but Save still parses
 
     store.Active = true;
     store.save(); // active and never restored: nothing happens
-    WriteBytes(kFile, root(""));
+    writeBytes(kFile, root(""));
     store.restore();
     EXPECT_TRUE(store.restored());
-    WriteBytes(kFile, "not xml");
-    EXPECT_EQ(Failure([&] { store.restore(); }),
+    writeBytes(kFile, "not xml");
+    EXPECT_EQ(failure([&] { store.restore(); }),
               "In 'file:lumidrop.cfg' (line 1 pos 1): syntax error");
     EXPECT_TRUE(store.restored()); // a failed Restore keeps the mark as it was
-    EXPECT_NE(Failure([&] { store.save(); }), "(no failure)");
+    EXPECT_NE(failure([&] { store.save(); }), "(no failure)");
 }
 
 TEST_F(Store, FolderInPlaceOfTheFile) {
@@ -352,54 +352,54 @@ TEST_F(Store, FolderInPlaceOfTheFile) {
     EXPECT_EQ(store.readString("Color", "#000000"), "#000000");
     EXPECT_EQ(store.readInteger("WinPosX", 200), 200);
     const std::string create = "Unable to create file \"lumidrop.cfg\"";
-    EXPECT_EQ(Failure([&] { store.writeString("Color", "#000000"); }), create);
-    EXPECT_EQ(Failure([&] { store.rewrite(CloseDefaults()); }), create);
+    EXPECT_EQ(failure([&] { store.writeString("Color", "#000000"); }), create);
+    EXPECT_EQ(failure([&] { store.rewrite(closeDefaults()); }), create);
     EXPECT_TRUE(std::filesystem::is_directory(kFile));
-    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+    EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 }
 
 TEST_F(Store, ReadOnlyFileIsNeverReplaced) {
-    store.rewrite(CloseDefaults());
+    store.rewrite(closeDefaults());
     ASSERT_EQ(::chmod(kFile, 0444), 0); // no write bit: read-only for root as well
-    const FileStamp before = AgeAndStamp(kFile);
+    const FileStamp before = ageAndStamp(kFile);
     const std::string create = "Unable to create file \"lumidrop.cfg\"";
 
     store.restore();
     EXPECT_EQ(store.readString("Color3", ""), "#FF6600");
-    store.rewrite(CloseDefaults()); // nothing changes, so nothing has to be written
+    store.rewrite(closeDefaults()); // nothing changes, so nothing has to be written
     store.writeString("Color", "#000000");
 
-    test::KeyValues changed = CloseDefaults();
+    test::KeyValues changed = closeDefaults();
     changed.back().second = "#FFFFFF";
-    EXPECT_EQ(Failure([&] { store.rewrite(changed); }), create);
-    EXPECT_EQ(Failure([&] { store.writeString("Color", "#FFFFFF"); }), create);
-    EXPECT_EQ(Failure([&] { store.writeString("NewKey", ""); }), create);
-    EXPECT_EQ(Failure([&] {
+    EXPECT_EQ(failure([&] { store.rewrite(changed); }), create);
+    EXPECT_EQ(failure([&] { store.writeString("Color", "#FFFFFF"); }), create);
+    EXPECT_EQ(failure([&] { store.writeString("NewKey", ""); }), create);
+    EXPECT_EQ(failure([&] {
                   store.rewrite({{"Color", "#000000"}, {"Color", "#000001"}});
               }),
               create);
 
-    EXPECT_TRUE(Stamp(kFile) == before);
+    EXPECT_TRUE(stamp(kFile) == before);
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
-    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+    EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 
     // The old document is still parsed first, so its own faults come first.
     ASSERT_EQ(::chmod(kFile, 0644), 0);
-    WriteBytes(kFile, "<CONFIG>");
+    writeBytes(kFile, "<CONFIG>");
     ASSERT_EQ(::chmod(kFile, 0444), 0);
-    EXPECT_EQ(Failure([&] { store.rewrite(CloseDefaults()); }),
+    EXPECT_EQ(failure([&] { store.rewrite(closeDefaults()); }),
               "In 'file:lumidrop.cfg' (line 1 pos 9): no element found");
 }
 
 TEST_F(Store, RewriteReplacesAMalformedFile) {
-    WriteBytes(kFile, "<CONFIG><root");
-    store.rewrite(CloseDefaults());
+    writeBytes(kFile, "<CONFIG><root");
+    store.rewrite(closeDefaults());
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
 }
 
 TEST_F(Store, ExternalEntitiesAreNeverLoaded) {
-    WriteBytes("secret.txt", "SECRET");
-    WriteBytes(kFile, "<?xml version=\"1.0\"?><!DOCTYPE CONFIG [<!ENTITY s SYSTEM \"secret.txt\">]>"
+    writeBytes("secret.txt", "SECRET");
+    writeBytes(kFile, "<?xml version=\"1.0\"?><!DOCTYPE CONFIG [<!ENTITY s SYSTEM \"secret.txt\">]>"
                       "<CONFIG><root Color=\"#000000\">&s;</root></CONFIG>");
     store.writeString("Color", "#FFFFFF");
     EXPECT_EQ(ReadBytes(kFile).find("SECRET"), std::string::npos) << ReadBytes(kFile);
@@ -416,8 +416,8 @@ TEST_F(Store, BillionLaughsFailsWithTheParseMessage) {
         doc += "\">";
         previous = std::string(1, name);
     }
-    WriteBytes(kFile, doc + "]>\n<CONFIG><root Color=\"&j;\"/></CONFIG>");
-    const std::string message = Failure([&] { store.readString("Color", ""); });
+    writeBytes(kFile, doc + "]>\n<CONFIG><root Color=\"&j;\"/></CONFIG>");
+    const std::string message = failure([&] { store.readString("Color", ""); });
     EXPECT_EQ(message.rfind("In 'file:lumidrop.cfg' (line 2 pos ", 0), 0u) << message;
     EXPECT_NE(message.find("): limit on input amplification factor"), std::string::npos) << message;
 }
@@ -428,26 +428,26 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
                     "which a test cannot set up for an unprivileged user";
 #else
     // Permission bits only bind an unprivileged user, so the checks run as one.
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
-    store.rewrite(CloseDefaults());
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    store.rewrite(closeDefaults());
     ASSERT_EQ(::chmod(kFile, 0), 0);
-    EXPECT_EQ(test::RunUnprivileged([] {
+    EXPECT_EQ(test::runUnprivileged([] {
                   SettingsStore s;
-                  return Failure([&] { s.readString("Color", ""); });
+                  return failure([&] { s.readString("Color", ""); });
               }),
               "Unable to open file \"lumidrop.cfg\"");
 
     // A writable file in a folder that cannot take the temporary file stays as it is.
     ASSERT_EQ(::chmod(kFile, 0666), 0);
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    EXPECT_EQ(test::RunUnprivileged([] {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_EQ(test::runUnprivileged([] {
                   SettingsStore s;
-                  const std::string failure = Failure([&] { s.rewrite({{"Color", "#FFFFFF"}}); });
-                  return failure + "|" + s.readString("Color", "");
+                  const std::string message = failure([&] { s.rewrite({{"Color", "#FFFFFF"}}); });
+                  return message + "|" + s.readString("Color", "");
               }),
               "Unable to create file \"lumidrop.cfg\"|#000000");
     EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
-    EXPECT_TRUE(test::OtherEntries(".", kFile).empty());
+    EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 #endif
 }
 
@@ -461,40 +461,40 @@ class LinkedStore : public Store {
 protected:
     void SetUp() override { std::filesystem::create_directory("dotfiles"); }
 
-    static std::string LinkText() { return std::filesystem::read_symlink(kFile).string(); }
-    static bool IsLink() {
+    static std::string linkText() { return std::filesystem::read_symlink(kFile).string(); }
+    static bool isLink() {
         return std::filesystem::is_symlink(std::filesystem::symlink_status(kFile));
     }
 };
 
 TEST_F(LinkedStore, CloseReplacesTheTargetAndKeepsTheLink) {
-    WriteBytes("dotfiles/lumidrop.cfg", root("Color=\"#123456\" Other=\"x\""));
+    writeBytes("dotfiles/lumidrop.cfg", root("Color=\"#123456\" Other=\"x\""));
     ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0600), 0);
     // A chain of two links, the second one relative to its own folder.
     std::filesystem::create_symlink("lumidrop.cfg", "dotfiles/current.cfg");
     std::filesystem::create_symlink("dotfiles/current.cfg", kFile);
-    const FileStamp before = AgeAndStamp("dotfiles/lumidrop.cfg");
+    const FileStamp before = ageAndStamp("dotfiles/lumidrop.cfg");
 
     store.restore();
     EXPECT_EQ(store.readString("Color", ""), "#123456");
-    store.rewrite(CloseDefaults());
+    store.rewrite(closeDefaults());
 
-    EXPECT_TRUE(IsLink());
-    EXPECT_EQ(LinkText(), "dotfiles/current.cfg");
+    EXPECT_TRUE(isLink());
+    EXPECT_EQ(linkText(), "dotfiles/current.cfg");
     EXPECT_TRUE(
         std::filesystem::is_symlink(std::filesystem::symlink_status("dotfiles/current.cfg")));
     EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
-    EXPECT_FALSE(Stamp("dotfiles/lumidrop.cfg") == before); // replaced, not written in place
+    EXPECT_FALSE(stamp("dotfiles/lumidrop.cfg") == before); // replaced, not written in place
     struct stat st {};
     ASSERT_EQ(::stat("dotfiles/lumidrop.cfg", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_TRUE(test::OtherEntries(".", kFile).size() == 1); // "dotfiles" only
-    EXPECT_EQ(test::OtherEntries("dotfiles", "lumidrop.cfg"),
+    EXPECT_TRUE(test::otherEntries(".", kFile).size() == 1); // "dotfiles" only
+    EXPECT_EQ(test::otherEntries("dotfiles", "lumidrop.cfg"),
               std::vector<std::string>{"current.cfg"});
 
     // A single changing write goes through the link the same way.
     store.writeString("Color", "#ABCDEF");
-    EXPECT_TRUE(IsLink());
+    EXPECT_TRUE(isLink());
     EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
     EXPECT_NE(ReadBytes("dotfiles/lumidrop.cfg").find("Color=\"#ABCDEF\""), std::string::npos);
 }
@@ -507,39 +507,39 @@ TEST_F(LinkedStore, LinkThatLeadsNowhereFailsAndStays) {
         std::filesystem::create_symlink(target, kFile);
         store.restore(); // nothing to read: every key has its default
         EXPECT_EQ(store.readString("Color", "#000000"), "#000000");
-        EXPECT_EQ(Failure([&] { store.rewrite(CloseDefaults()); }), create);
-        EXPECT_EQ(Failure([&] { store.writeString("Color", "#FFFFFF"); }), create);
-        EXPECT_TRUE(IsLink());
-        EXPECT_EQ(LinkText(), target);
-        EXPECT_TRUE(test::OtherEntries("dotfiles", "").empty());
-        EXPECT_EQ(test::OtherEntries(".", kFile), std::vector<std::string>{"dotfiles"});
+        EXPECT_EQ(failure([&] { store.rewrite(closeDefaults()); }), create);
+        EXPECT_EQ(failure([&] { store.writeString("Color", "#FFFFFF"); }), create);
+        EXPECT_TRUE(isLink());
+        EXPECT_EQ(linkText(), target);
+        EXPECT_TRUE(test::otherEntries("dotfiles", "").empty());
+        EXPECT_EQ(test::otherEntries(".", kFile), std::vector<std::string>{"dotfiles"});
     }
 }
 
 TEST_F(LinkedStore, LinkToAReadOnlyFileOrIntoAnUnwritableFolderLosesNothing) {
     const std::string create = "Unable to create file \"lumidrop.cfg\"";
-    WriteBytes("dotfiles/lumidrop.cfg", kDefaultFile);
+    writeBytes("dotfiles/lumidrop.cfg", kDefaultFile);
     std::filesystem::create_symlink("dotfiles/lumidrop.cfg", kFile);
-    test::KeyValues changed = CloseDefaults();
+    test::KeyValues changed = closeDefaults();
     changed[2].second = "#FFFFFF";
 
     ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0444), 0);
-    store.rewrite(CloseDefaults()); // nothing changes, nothing to write
-    EXPECT_EQ(Failure([&] { store.rewrite(changed); }), create);
+    store.rewrite(closeDefaults()); // nothing changes, nothing to write
+    EXPECT_EQ(failure([&] { store.rewrite(changed); }), create);
     EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
 
     // Folder permissions only bind an unprivileged user, so that part runs as one.
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0666), 0);
     ASSERT_EQ(::chmod("dotfiles", 0555), 0);
-    EXPECT_EQ(test::RunUnprivileged([&] {
+    EXPECT_EQ(test::runUnprivileged([&] {
                   SettingsStore s;
-                  return Failure([&] { s.rewrite(changed); }) + "|" + s.readString("Color", "");
+                  return failure([&] { s.rewrite(changed); }) + "|" + s.readString("Color", "");
               }),
               create + "|#000000");
     ASSERT_EQ(::chmod("dotfiles", 0755), 0);
-    EXPECT_TRUE(IsLink());
+    EXPECT_TRUE(isLink());
     EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
-    EXPECT_TRUE(test::OtherEntries("dotfiles", "lumidrop.cfg").empty());
+    EXPECT_TRUE(test::otherEntries("dotfiles", "lumidrop.cfg").empty());
 }
 #endif

@@ -16,7 +16,7 @@
 
 namespace lumidrop::test {
 
-const KeyValues& CloseDefaults() {
+const KeyValues& closeDefaults() {
     static const KeyValues values = {
         {"WinPosX", "200"},     {"WinPosY", "200"},    {"Color", "#000000"},  {"Color1", "#00FF00"},
         {"Color2", "#FFFF00"},  {"Color3", "#FF6600"}, {"Color4", "#FF0000"}, {"Color5", "#800080"},
@@ -42,14 +42,14 @@ std::string ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
     if (!out.flush())
         throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<std::string> OtherEntries(const std::string& folder, const std::string& keep) {
+std::vector<std::string> otherEntries(const std::string& folder, const std::string& keep) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -59,7 +59,7 @@ std::vector<std::string> OtherEntries(const std::string& folder, const std::stri
     return names;
 }
 
-FileStamp Stamp(const std::string& path) {
+FileStamp stamp(const std::string& path) {
     FileStamp stamp;
     stamp.mtime = std::filesystem::last_write_time(path).time_since_epoch().count();
 #ifdef _WIN32
@@ -84,15 +84,15 @@ FileStamp Stamp(const std::string& path) {
     return stamp;
 }
 
-FileStamp AgeAndStamp(const std::string& path) {
+FileStamp ageAndStamp(const std::string& path) {
     using namespace std::chrono;
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
                                                hours(24 * 365 * 20));
-    return Stamp(path);
+    return stamp(path);
 }
 
 #ifndef _WIN32
-std::string RunInChild(const std::function<std::string()>& body) {
+std::string runInChild(const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -130,8 +130,8 @@ std::string RunInChild(const std::function<std::string()>& body) {
     return result;
 }
 
-std::string RunUnprivileged(const std::function<std::string()>& body) {
-    return RunInChild([&body]() -> std::string {
+std::string runUnprivileged(const std::function<std::string()>& body) {
+    return runInChild([&body]() -> std::string {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             return "cannot drop privileges";
         return body();
@@ -143,13 +143,13 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
 
 namespace lumidrop::test {
 
-const KeyValues& SmallValues() {
-    return CloseDefaults();
+const KeyValues& smallValues() {
+    return closeDefaults();
 }
 
-const KeyValues& LargeValues() {
+const KeyValues& largeValues() {
     static const KeyValues values = [] {
-        KeyValues v = CloseDefaults();
+        KeyValues v = closeDefaults();
         for (std::size_t i = 2; i < v.size(); ++i)
             v[i].second = std::string(20000, static_cast<char>('a' + i));
         v[0].second = "-1";

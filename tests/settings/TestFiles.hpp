@@ -10,16 +10,16 @@ namespace lumidrop::test {
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
 // The thirteen keys with their defaults, in the order the close handler writes them.
-const KeyValues& CloseDefaults();
+const KeyValues& closeDefaults();
 
 // The file the program writes when every value has its default.
 extern const std::string kDefaultFile;
 
 std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
+void writeBytes(const std::string& path, const std::string& bytes);
 
 // Names in `folder` other than the settings file itself, such as leftover temporary files.
-std::vector<std::string> OtherEntries(const std::string& folder, const std::string& keep);
+std::vector<std::string> otherEntries(const std::string& folder, const std::string& keep);
 
 // Identity and modification time of a file on disk: a replacement or any write changes at
 // least one of them, once Age has moved the time into the past.
@@ -28,18 +28,18 @@ struct FileStamp {
     long long mtime = 0;
     bool operator==(const FileStamp&) const = default;
 };
-FileStamp Stamp(const std::string& path);
+FileStamp stamp(const std::string& path);
 // Moves the file's modification time far into the past, so that a rewrite within the same
 // clock tick shows, and returns its stamp then.
-FileStamp AgeAndStamp(const std::string& path);
+FileStamp ageAndStamp(const std::string& path);
 
 #ifndef _WIN32
 // Runs `body` in a forked child and returns what it returned, "exception: <what>" when it
 // threw, or "child failed" when it died.
-std::string RunInChild(const std::function<std::string()>& body);
+std::string runInChild(const std::function<std::string()>& body);
 
 // Like RunInChild, as user "nobody" when the test runs as root, so that permission bits apply.
-std::string RunUnprivileged(const std::function<std::string()>& body);
+std::string runUnprivileged(const std::function<std::string()>& body);
 #endif
 
 } // namespace lumidrop::test
@@ -48,7 +48,7 @@ namespace lumidrop::test {
 
 // Two value sets that give clearly different files; the second is large enough to need
 // several writes.
-const KeyValues& SmallValues();
-const KeyValues& LargeValues();
+const KeyValues& smallValues();
+const KeyValues& largeValues();
 
 } // namespace lumidrop::test

@@ -10,7 +10,7 @@ using namespace lumidrop;
 
 namespace {
 
-std::string ParseError(const std::string& bytes) {
+std::string parseError(const std::string& bytes) {
     try {
         XmlDocument::parse(bytes, "file:x.cfg");
     } catch (const SettingsError& e) {
@@ -19,7 +19,7 @@ std::string ParseError(const std::string& bytes) {
     return "(parsed)";
 }
 
-XmlElement Element(std::string name, std::vector<std::pair<std::string, std::string>> attributes,
+XmlElement element(std::string name, std::vector<std::pair<std::string, std::string>> attributes,
                    std::vector<XmlElement> children = {}) {
     XmlElement e;
     e.name = std::move(name);
@@ -33,8 +33,8 @@ XmlElement Element(std::string name, std::vector<std::pair<std::string, std::str
 TEST(XmlDocumentWrite, NestingIndentAndLineEnds) {
     XmlDocument doc("CONFIG");
     doc.root().children.push_back(
-        Element("a", {{"k", "v"}}, {Element("b", {}), Element("c", {{"x", "1"}, {"y", "2"}})}));
-    doc.root().children.push_back(Element("d", {}));
+        element("a", {{"k", "v"}}, {element("b", {}), element("c", {{"x", "1"}, {"y", "2"}})}));
+    doc.root().children.push_back(element("d", {}));
     EXPECT_EQ(doc.toText(), "<?xml version=\"1.0\"?>\r\n"
                             "<CONFIG>\r\n"
                             "  <a k=\"v\">\r\n"
@@ -104,7 +104,7 @@ TEST_P(XmlDocumentEncoding, ReadsAsUtf8) {
 
 namespace {
 
-std::string Utf16(const std::string& ascii, bool bigEndian, const std::string& extra = {}) {
+std::string utf16(const std::string& ascii, bool bigEndian, const std::string& extra = {}) {
     std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
     const auto put = [&](char16_t c) {
         const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"utf8_bom_declared",
                      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><CONFIG v=\"Grün\"/>"},
         EncodingCase{"utf16le_bom",
-                     Utf16("<?xml version=\"1.0\"?>\r\n<CONFIG v=\"Gr~n\"/>", false)},
-        EncodingCase{"utf16be_bom", Utf16("<CONFIG v=\"Gr~n\"/>", true)},
+                     utf16("<?xml version=\"1.0\"?>\r\n<CONFIG v=\"Gr~n\"/>", false)},
+        EncodingCase{"utf16be_bom", utf16("<CONFIG v=\"Gr~n\"/>", true)},
         EncodingCase{"latin1_declared",
                      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG v=\"Gr\xFCn\"/>"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -168,17 +168,17 @@ TEST(XmlDocumentParse, FailureMessages) {
          "In 'file:x.cfg' (line 1 pos 2): encoding specified in XML declaration is incorrect"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseError(c.input), c.message) << c.input;
+        EXPECT_EQ(parseError(c.input), c.message) << c.input;
 }
 
 TEST(XmlDocumentParse, EveryTruncationOfTheDefaultFileFails) {
     const std::string& full = test::kDefaultFile;
     // The last two bytes are the final line break; without them the document is complete.
     for (std::size_t n = 0; n + 2 < full.size(); ++n) {
-        const std::string message = ParseError(full.substr(0, n));
+        const std::string message = parseError(full.substr(0, n));
         EXPECT_EQ(message.rfind("In 'file:x.cfg' (line ", 0), 0u) << n << ": " << message;
     }
-    EXPECT_EQ(ParseError(full.substr(0, full.size() - 2)), "(parsed)");
+    EXPECT_EQ(parseError(full.substr(0, full.size() - 2)), "(parsed)");
 }
 
 TEST(XmlDocumentParse, EntityExpansionIsBounded) {
@@ -189,7 +189,7 @@ TEST(XmlDocumentParse, EntityExpansionIsBounded) {
             dtd += "&e" + std::to_string(i - 1) + ";";
         dtd += "\">";
     }
-    const std::string message = ParseError(dtd + "]><CONFIG><root Color=\"&e9;\"/></CONFIG>");
+    const std::string message = parseError(dtd + "]><CONFIG><root Color=\"&e9;\"/></CONFIG>");
     EXPECT_EQ(message.rfind("In 'file:x.cfg' (line 1 pos ", 0), 0u) << message;
     EXPECT_NE(
         message.find("): limit on input amplification factor (from DTD and entities) breached"),
