@@ -2,6 +2,7 @@
 #include "UrlCatcher.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "WindowParts.hpp"
 #include "LinkLabel.hpp"
 #include "ColourPanel.hpp"
 #include "Swatch.hpp"
@@ -26,6 +27,7 @@ class AccessibilityTest : public QObject {
     QTemporaryDir dir_;
     QString previousDir_;
     std::unique_ptr<MainWindow> w_;
+    WindowParts ui() const { return WindowParts(*w_); }
 
     static QString Read(QWidget* widget, QAccessible::Text text) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
@@ -43,17 +45,17 @@ class AccessibilityTest : public QObject {
     }
 
     void ApplyWebCode(const QString& code) {
-        w_->TxtWeb->setText(code);
-        w_->TxtWeb->setFocus();
-        QTest::keyClick(w_->TxtWeb, Qt::Key_Return);
+        ui().webCodeField->setText(code);
+        ui().webCodeField->setFocus();
+        QTest::keyClick(ui().webCodeField, Qt::Key_Return);
     }
 
     // Red, green and blue as the three spin boxes report them: value, minimum, maximum.
     QString SpinReport() {
         QStringList parts;
         for (QWidget* spin :
-             {static_cast<QWidget*>(w_->SpinRed), static_cast<QWidget*>(w_->SpinGreen),
-              static_cast<QWidget*>(w_->SpinBlue)}) {
+             {static_cast<QWidget*>(ui().redSpin), static_cast<QWidget*>(ui().greenSpin),
+              static_cast<QWidget*>(ui().blueSpin)}) {
             QAccessibleValueInterface* iface = value(spin);
             if (!iface)
                 return QStringLiteral("<no value interface>");
@@ -110,13 +112,13 @@ private slots:
     }
 
     void swatchesAndPanelDescribeTheirColour() {
-        QCOMPARE(Read(w_->Color4, QAccessible::Description), QStringLiteral("#FF0000"));
-        w_->Color4->setBrushColor(0x563412);
-        QCOMPARE(Read(w_->Color4, QAccessible::Description), QStringLiteral("#123456"));
-        w_->TxtWeb->setText(QStringLiteral("#00FF80"));
-        w_->TxtWeb->setFocus();
-        QTest::keyClick(w_->TxtWeb, Qt::Key_Return);
-        QCOMPARE(Read(w_->PanelColor, QAccessible::Description), QStringLiteral("#00FF80"));
+        QCOMPARE(Read(ui().swatches[3], QAccessible::Description), QStringLiteral("#FF0000"));
+        ui().swatches[3]->setBrushColor(0x563412);
+        QCOMPARE(Read(ui().swatches[3], QAccessible::Description), QStringLiteral("#123456"));
+        ui().webCodeField->setText(QStringLiteral("#00FF80"));
+        ui().webCodeField->setFocus();
+        QTest::keyClick(ui().webCodeField, Qt::Key_Return);
+        QCOMPARE(Read(ui().colourPanel, QAccessible::Description), QStringLiteral("#00FF80"));
     }
 
     // The value events need a platform bridge, which offscreen lacks: tests/a11y checks them
@@ -126,11 +128,11 @@ private slots:
         QCOMPARE(SpinReport(), QStringLiteral("0 [0..255] 0 [0..255] 0 [0..255]"));
         ApplyWebCode(QStringLiteral("#FF6600"));
         QCOMPARE(SpinReport(), QStringLiteral("255 [0..255] 102 [0..255] 0 [0..255]"));
-        QCOMPARE(Read(w_->SpinGreen, QAccessible::Value), QStringLiteral("102"));
-        QCOMPARE(value(w_->SpinRed)->minimumStepSize().toInt(), 1);
+        QCOMPARE(Read(ui().greenSpin, QAccessible::Value), QStringLiteral("102"));
+        QCOMPARE(value(ui().redSpin)->minimumStepSize().toInt(), 1);
         // The text is the edit field's, as a screen reader reads it while the user types.
         QAccessibleTextInterface* text =
-            QAccessible::queryAccessibleInterface(w_->SpinGreen)->textInterface();
+            QAccessible::queryAccessibleInterface(ui().greenSpin)->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("102"));
     }
@@ -138,19 +140,19 @@ private slots:
     // A screen reader that sets a value changes the colour as typing the number would.
     void settingASpinValueIsTheUsersChange() {
         ApplyWebCode(QStringLiteral("#FF6600"));
-        value(w_->SpinGreen)->setCurrentValue(300); // clamped like a typed 300
-        QCOMPARE(w_->SpinGreen->value(), 255);
-        QCOMPARE(w_->TrackGreen->position(), 255);
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#FFFF00"));
-        value(w_->SpinRed)->setCurrentValue(16);
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#10FF00"));
-        QCOMPARE(w_->PanelColor->color(), Colour(0x00FF10));
-        QCOMPARE(Read(w_->SpinRed, QAccessible::Value), QStringLiteral("16"));
+        value(ui().greenSpin)->setCurrentValue(300); // clamped like a typed 300
+        QCOMPARE(ui().greenSpin->value(), 255);
+        QCOMPARE(ui().greenSlider->position(), 255);
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#FFFF00"));
+        value(ui().redSpin)->setCurrentValue(16);
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#10FF00"));
+        QCOMPARE(ui().colourPanel->color(), Colour(0x00FF10));
+        QCOMPARE(Read(ui().redSpin, QAccessible::Value), QStringLiteral("16"));
     }
 
     // Each swatch action does what the press or the drop it stands for does.
     void swatchActionsDoWhatPressAndDropsDo() {
-        QAccessibleActionInterface* actions = Actions(w_->Color6);
+        QAccessibleActionInterface* actions = Actions(ui().swatches[5]);
         QVERIFY(actions);
         QCOMPARE(actions->actionNames(),
                  (QStringList{QStringLiteral("Select"), QStringLiteral("Use colour"),
@@ -159,29 +161,29 @@ private slots:
             QVERIFY2(!actions->localizedActionDescription(name).isEmpty(), qPrintable(name));
 
         actions->doAction(QStringLiteral("Select"));
-        for (Swatch* swatch : w_->Swatches())
+        for (Swatch* swatch : ui().swatches)
             QCOMPARE(swatch->penStyle(),
-                     swatch == w_->Color6 ? PenStyle::psDot : PenStyle::psClear);
+                     swatch == ui().swatches[5] ? PenStyle::psDot : PenStyle::psClear);
 
         // Color6 holds #0000FF: it becomes the current colour everywhere.
         actions->doAction(QStringLiteral("Use colour"));
-        QCOMPARE(w_->PanelColor->color(), Colour(0xFF0000));
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#0000FF"));
-        QCOMPARE(w_->TxtDec->text(), QStringLiteral("255"));
+        QCOMPARE(ui().colourPanel->color(), Colour(0xFF0000));
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#0000FF"));
+        QCOMPARE(ui().decimalField->text(), QStringLiteral("255"));
         QCOMPARE(SpinReport(), QStringLiteral("0 [0..255] 0 [0..255] 255 [0..255]"));
-        QCOMPARE(w_->TrackBlue->position(), 255);
+        QCOMPARE(ui().blueSlider->position(), 255);
 
         // Stored in Color1: its colour, and its hint from the colour itself rather than from
         // unapplied typing in the web code field.
-        w_->TxtWeb->setText(QStringLiteral("#12"));
-        Actions(w_->Color1)->doAction(QStringLiteral("Store colour"));
-        QCOMPARE(w_->Color1->brushColor(), Colour(0xFF0000));
-        QCOMPARE(w_->Color1->hint(), QStringLiteral("#0000FF"));
-        QCOMPARE(Read(w_->Color1, QAccessible::Description), QStringLiteral("#0000FF"));
-        QCOMPARE(w_->Color6->penStyle(), PenStyle::psDot); // storing selects nothing
+        ui().webCodeField->setText(QStringLiteral("#12"));
+        Actions(ui().swatches[0])->doAction(QStringLiteral("Store colour"));
+        QCOMPARE(ui().swatches[0]->brushColor(), Colour(0xFF0000));
+        QCOMPARE(ui().swatches[0]->hint(), QStringLiteral("#0000FF"));
+        QCOMPARE(Read(ui().swatches[0], QAccessible::Description), QStringLiteral("#0000FF"));
+        QCOMPARE(ui().swatches[5]->penStyle(), PenStyle::psDot); // storing selects nothing
 
-        Actions(w_->Color1)->doAction(QStringLiteral("No such action"));
-        QCOMPARE(w_->Color1->hint(), QStringLiteral("#0000FF"));
+        Actions(ui().swatches[0])->doAction(QStringLiteral("No such action"));
+        QCOMPARE(ui().swatches[0]->hint(), QStringLiteral("#0000FF"));
     }
 
     // Behind a modal window a screen reader can no more change the window than the mouse can.
@@ -189,23 +191,23 @@ private slots:
         ApplyWebCode(QStringLiteral("#FF6600"));
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumidrop"), QStringLiteral("x"),
                         QMessageBox::Ok);
-        const QString before = w_->TxtWeb->text() + u' ' + w_->Color1->hint();
+        const QString before = ui().webCodeField->text() + u' ' + ui().swatches[0]->hint();
         QString during;
         QTimer::singleShot(0, this, [&] {
-            Actions(w_->Color6)->doAction(QStringLiteral("Use colour"));
-            Actions(w_->Color1)->doAction(QStringLiteral("Store colour"));
-            value(w_->SpinRed)->setCurrentValue(1);
-            during = w_->TxtWeb->text() + u' ' + w_->Color1->hint();
+            Actions(ui().swatches[5])->doAction(QStringLiteral("Use colour"));
+            Actions(ui().swatches[0])->doAction(QStringLiteral("Store colour"));
+            value(ui().redSpin)->setCurrentValue(1);
+            during = ui().webCodeField->text() + u' ' + ui().swatches[0]->hint();
             box.accept();
         });
         box.exec();
         QCOMPARE(during, before);
-        value(w_->SpinRed)->setCurrentValue(1);
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#016600"));
+        value(ui().redSpin)->setCurrentValue(1);
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#016600"));
     }
 
     void linkOpensAndBadgeHasAName() {
-        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(w_->LblSite);
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(ui().siteLink);
         QCOMPARE(link->role(), QAccessible::Link);
         QCOMPARE(link->actionInterface()->actionNames(), QStringList{QStringLiteral("Open")});
         UrlCatcher catcher;
@@ -216,7 +218,7 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl(w_->SiteUrl)});
 
-        QCOMPARE(Read(w_->Image1, QAccessible::Name), QStringLiteral("Lumidrop badge"));
+        QCOMPARE(Read(ui().badge, QAccessible::Name), QStringLiteral("Lumidrop badge"));
     }
 };
 

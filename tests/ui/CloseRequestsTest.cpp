@@ -4,6 +4,7 @@
 #include "FailureReport.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "WindowParts.hpp"
 #include "ColourPanel.hpp"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@ class CloseRequestsTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     QString previousDir_;
     std::unique_ptr<MainWindow> w_;
+    WindowParts ui() const { return WindowParts(*w_); }
 
     static QByteArray ReadFile() {
         QFile file(QStringLiteral("lumidrop.cfg"));
@@ -33,9 +35,9 @@ class CloseRequestsTest : public QObject {
     }
     // A change the close must save: a web code applied with Enter.
     void ApplyWebCode(const char* code) {
-        w_->TxtWeb->setText(QString::fromLatin1(code));
-        w_->TxtWeb->setFocus();
-        QTest::keyClick(w_->TxtWeb, Qt::Key_Return);
+        ui().webCodeField->setText(QString::fromLatin1(code));
+        ui().webCodeField->setFocus();
+        QTest::keyClick(ui().webCodeField, Qt::Key_Return);
     }
 
 private slots:
@@ -109,9 +111,9 @@ private slots:
                 chooser->setCurrentColor(Qt::red);
             requests.request();
         });
-        w_->BtnChooseColor->click(); // returns once the chooser is gone
+        ui().chooseButton->click(); // returns once the chooser is gone
         QVERIFY(chooserWasOpen);
-        QCOMPARE(w_->PanelColor->color(), Colour(0x55AA00));
+        QCOMPARE(ui().colourPanel->color(), Colour(0x55AA00));
         QTRY_VERIFY(!w_->isVisible());
         QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
     }

@@ -4,6 +4,7 @@
 #include "QtText.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "WindowParts.hpp"
 #include "ColourPanel.hpp"
 #include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
@@ -27,8 +28,9 @@ class EditorTest : public QObject {
     QTemporaryDir workDir_;
     QString previousDir_;
     std::unique_ptr<MainWindow> w_;
+    WindowParts ui() const { return WindowParts(*w_); }
 
-    Colour Panel() const { return w_->PanelColor->color(); }
+    Colour Panel() const { return ui().colourPanel->color(); }
 
     // Replaces a field's text as a person would, then releases the given key.
     void Enter(QLineEdit* field, const QString& text, Qt::Key key = Qt::Key_Return,
@@ -60,15 +62,15 @@ class EditorTest : public QObject {
 
     void ExpectShows(int r, int g, int b) {
         const Colour c = rgbToColour(r, g, b);
-        QCOMPARE(w_->SpinRed->value(), r);
-        QCOMPARE(w_->SpinGreen->value(), g);
-        QCOMPARE(w_->SpinBlue->value(), b);
-        QCOMPARE(w_->TrackRed->position(), r);
-        QCOMPARE(w_->TrackGreen->position(), g);
-        QCOMPARE(w_->TrackBlue->position(), b);
+        QCOMPARE(ui().redSpin->value(), r);
+        QCOMPARE(ui().greenSpin->value(), g);
+        QCOMPARE(ui().blueSpin->value(), b);
+        QCOMPARE(ui().redSlider->position(), r);
+        QCOMPARE(ui().greenSlider->position(), g);
+        QCOMPARE(ui().blueSlider->position(), b);
         QCOMPARE(Panel(), c);
-        QCOMPARE(w_->TxtWeb->text(), fromUtf8(colourToWebCode(c)));
-        QCOMPARE(w_->TxtDec->text(), fromUtf8(colourToDecimal(c)));
+        QCOMPARE(ui().webCodeField->text(), fromUtf8(colourToWebCode(c)));
+        QCOMPARE(ui().decimalField->text(), fromUtf8(colourToDecimal(c)));
     }
 
 private slots:
@@ -89,22 +91,22 @@ private slots:
 
     void startsBlackEverywhere() {
         ExpectShows(0, 0, 0);
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#000000"));
-        QCOMPARE(w_->TxtDec->text(), QStringLiteral("0"));
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
+        QCOMPARE(ui().decimalField->text(), QStringLiteral("0"));
         QVERIFY(w_->LastDecText.isEmpty());
     }
 
     void dragRedTo200WithBlueSet() {
-        Enter(w_->TxtWeb, QStringLiteral("#0000FF"));
+        Enter(ui().webCodeField, QStringLiteral("#0000FF"));
         ExpectShows(0, 0, 255);
-        Drag(w_->TrackRed, {10, 57, 120, 200});
+        Drag(ui().redSlider, {10, 57, 120, 200});
         ExpectShows(200, 0, 255);
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#C800FF"));
-        QCOMPARE(w_->TxtDec->text(), QStringLiteral("13107455"));
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#C800FF"));
+        QCOMPARE(ui().decimalField->text(), QStringLiteral("13107455"));
     }
 
     void realMouseDragMovesEverything() {
-        ChannelSlider* s = w_->TrackGreen;
+        ChannelSlider* s = ui().greenSlider;
         QStyleOptionSlider opt;
         opt.initFrom(s);
         opt.orientation = Qt::Horizontal;
@@ -122,28 +124,28 @@ private slots:
     }
 
     void typingIntoSpinMovesSliderAndCodes() {
-        TypeIntoSpin(w_->SpinGreen, QStringLiteral("7"));
+        TypeIntoSpin(ui().greenSpin, QStringLiteral("7"));
         ExpectShows(0, 7, 0);
     }
 
     void spinClampsTypedNumbersAndShowsThemUntilFocusLeaves() {
-        TypeIntoSpin(w_->SpinRed, QStringLiteral("300"));
-        QCOMPARE(w_->SpinRed->value(), 255);
-        QCOMPARE(SpinText(w_->SpinRed), QStringLiteral("300"));
-        QCOMPARE(w_->TrackRed->position(), 255);
-        w_->TxtDec->setFocus();
-        QTRY_COMPARE(SpinText(w_->SpinRed), QStringLiteral("255"));
+        TypeIntoSpin(ui().redSpin, QStringLiteral("300"));
+        QCOMPARE(ui().redSpin->value(), 255);
+        QCOMPARE(SpinText(ui().redSpin), QStringLiteral("300"));
+        QCOMPARE(ui().redSlider->position(), 255);
+        ui().decimalField->setFocus();
+        QTRY_COMPARE(SpinText(ui().redSpin), QStringLiteral("255"));
         ExpectShows(255, 0, 0);
 
         // No number, no change; refused characters never arrive.
-        TypeIntoSpin(w_->SpinRed, QString());
-        QCOMPARE(w_->SpinRed->value(), 255);
-        TypeIntoSpin(w_->SpinRed, QStringLiteral("-"));
-        QCOMPARE(w_->SpinRed->value(), 255);
-        TypeIntoSpin(w_->SpinRed, QStringLiteral("1x2"));
-        QCOMPARE(SpinText(w_->SpinRed), QStringLiteral("12"));
+        TypeIntoSpin(ui().redSpin, QString());
+        QCOMPARE(ui().redSpin->value(), 255);
+        TypeIntoSpin(ui().redSpin, QStringLiteral("-"));
+        QCOMPARE(ui().redSpin->value(), 255);
+        TypeIntoSpin(ui().redSpin, QStringLiteral("1x2"));
+        QCOMPARE(SpinText(ui().redSpin), QStringLiteral("12"));
         ExpectShows(12, 0, 0);
-        TypeIntoSpin(w_->SpinRed, QStringLiteral("-5"));
+        TypeIntoSpin(ui().redSpin, QStringLiteral("-5"));
         ExpectShows(0, 0, 0);
     }
 
@@ -162,9 +164,9 @@ private slots:
     void spinTypedText() {
         QFETCH(QString, text);
         QFETCH(int, value);
-        Enter(w_->TxtWeb, QStringLiteral("#640000"));
-        TypeIntoSpin(w_->SpinRed, text);
-        QCOMPARE(SpinText(w_->SpinRed), text);
+        Enter(ui().webCodeField, QStringLiteral("#640000"));
+        TypeIntoSpin(ui().redSpin, text);
+        QCOMPARE(SpinText(ui().redSpin), text);
         ExpectShows(value, 0, 0);
     }
 
@@ -173,64 +175,64 @@ private slots:
         struct Probe : ChannelSpinBox {
             using ChannelSpinBox::stepEnabled;
         };
-        const auto enabled = [this] { return (w_->SpinGreen->*(&Probe::stepEnabled))(); };
+        const auto enabled = [this] { return (ui().greenSpin->*(&Probe::stepEnabled))(); };
         QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled);
-        TypeIntoSpin(w_->SpinGreen, QStringLiteral("1"));
+        TypeIntoSpin(ui().greenSpin, QStringLiteral("1"));
         QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
-        TypeIntoSpin(w_->SpinGreen, QStringLiteral("254"));
+        TypeIntoSpin(ui().greenSpin, QStringLiteral("254"));
         QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
-        TypeIntoSpin(w_->SpinGreen, QStringLiteral("255"));
+        TypeIntoSpin(ui().greenSpin, QStringLiteral("255"));
         QCOMPARE(enabled(), QAbstractSpinBox::StepDownEnabled);
     }
 
     void spinArrowKeysStepWithinRange() {
-        w_->SpinBlue->setFocus();
-        QTest::keyClick(w_->SpinBlue, Qt::Key_Up);
-        QTest::keyClick(w_->SpinBlue, Qt::Key_Up);
+        ui().blueSpin->setFocus();
+        QTest::keyClick(ui().blueSpin, Qt::Key_Up);
+        QTest::keyClick(ui().blueSpin, Qt::Key_Up);
         ExpectShows(0, 0, 2);
-        QTest::keyClick(w_->SpinBlue, Qt::Key_Down);
-        QTest::keyClick(w_->SpinBlue, Qt::Key_Down);
-        QTest::keyClick(w_->SpinBlue, Qt::Key_Down);
+        QTest::keyClick(ui().blueSpin, Qt::Key_Down);
+        QTest::keyClick(ui().blueSpin, Qt::Key_Down);
+        QTest::keyClick(ui().blueSpin, Qt::Key_Down);
         ExpectShows(0, 0, 0);
     }
 
     void writesFromCodeRaiseOnlyWhatTheyShould() {
         int spinChanges = 0, sliderChanges = 0;
-        connect(w_->SpinRed, &ChannelSpinBox::OnChange, [&] { ++spinChanges; });
-        connect(w_->TrackRed, &ChannelSlider::OnChange, [&] { ++sliderChanges; });
-        w_->SpinRed->setValue(40);
-        w_->SpinRed->setValue(40);
+        connect(ui().redSpin, &ChannelSpinBox::OnChange, [&] { ++spinChanges; });
+        connect(ui().redSlider, &ChannelSlider::OnChange, [&] { ++sliderChanges; });
+        ui().redSpin->setValue(40);
+        ui().redSpin->setValue(40);
         QCOMPARE(spinChanges, 0);
-        w_->TrackRed->setPosition(0); // already there
+        ui().redSlider->setPosition(0); // already there
         QCOMPARE(sliderChanges, 0);
-        w_->TrackRed->setPosition(90);
+        ui().redSlider->setPosition(90);
         QCOMPARE(sliderChanges, 1);
-        w_->TrackRed->setPosition(999);
-        QCOMPARE(w_->TrackRed->position(), 255);
+        ui().redSlider->setPosition(999);
+        QCOMPARE(ui().redSlider->position(), 255);
         QCOMPARE(sliderChanges, 2);
-        w_->SpinRed->setValue(-3);
-        QCOMPARE(w_->SpinRed->value(), 0);
+        ui().redSpin->setValue(-3);
+        QCOMPARE(ui().redSpin->value(), 0);
     }
 
     void endOfDragRepeatsWithoutChanging() {
-        Drag(w_->TrackBlue, {30});
+        Drag(ui().blueSlider, {30});
         int notifications = 0;
-        connect(w_->TrackBlue, &ChannelSlider::OnChange, [&] { ++notifications; });
-        Drag(w_->TrackBlue, {30});
+        connect(ui().blueSlider, &ChannelSlider::OnChange, [&] { ++notifications; });
+        Drag(ui().blueSlider, {30});
         QCOMPARE(notifications, 1);
         ExpectShows(0, 0, 30);
     }
 
     void decimalEntryWithLeadingZeros() {
-        Enter(w_->TxtDec, QStringLiteral("00255"));
+        Enter(ui().decimalField, QStringLiteral("00255"));
         QCOMPARE(w_->LastDecText, QStringLiteral("00255"));
         ExpectShows(0, 0, 255);
-        QCOMPARE(w_->TxtDec->text(), QStringLiteral("255"));
+        QCOMPARE(ui().decimalField->text(), QStringLiteral("255"));
 
         // The same colour again moves no slider: the typed digits stay.
-        Enter(w_->TxtDec, QStringLiteral("000255"));
-        QCOMPARE(w_->TxtDec->text(), QStringLiteral("000255"));
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#0000FF"));
+        Enter(ui().decimalField, QStringLiteral("000255"));
+        QCOMPARE(ui().decimalField->text(), QStringLiteral("000255"));
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#0000FF"));
         QCOMPARE(Panel(), rgbToColour(0, 0, 255));
     }
 
@@ -252,34 +254,34 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, key);
         QFETCH(bool, applies);
-        Enter(w_->TxtDec, text, Qt::Key(key));
+        Enter(ui().decimalField, text, Qt::Key(key));
         if (applies) {
             QCOMPARE(Panel(), decimalToColour(toUtf8(text)));
             QCOMPARE(w_->LastDecText, text);
-            QCOMPARE(w_->TxtWeb->text(), fromUtf8(colourToWebCode(Panel())));
+            QCOMPARE(ui().webCodeField->text(), fromUtf8(colourToWebCode(Panel())));
         } else {
             QCOMPARE(Panel(), Colour{0});
             QVERIFY(w_->LastDecText.isEmpty());
-            QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#000000"));
-            QCOMPARE(w_->TrackRed->position(), 0);
+            QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
+            QCOMPARE(ui().redSlider->position(), 0);
         }
     }
 
     void modifiersDoNotMatterForEnter() {
-        Enter(w_->TxtDec, QStringLiteral("65280"), Qt::Key_Return, Qt::ShiftModifier);
+        Enter(ui().decimalField, QStringLiteral("65280"), Qt::Key_Return, Qt::ShiftModifier);
         ExpectShows(0, 255, 0);
-        Enter(w_->TxtWeb, QStringLiteral("#FF0000"), Qt::Key_Return, Qt::ControlModifier);
+        Enter(ui().webCodeField, QStringLiteral("#FF0000"), Qt::Key_Return, Qt::ControlModifier);
         ExpectShows(255, 0, 0);
     }
 
     void sameDecimalTextTwiceIsIgnored() {
-        Enter(w_->TxtDec, QStringLiteral("255"));
+        Enter(ui().decimalField, QStringLiteral("255"));
         ExpectShows(0, 0, 255);
-        Drag(w_->TrackRed, {9});
+        Drag(ui().redSlider, {9});
         ExpectShows(9, 0, 255);
-        Enter(w_->TxtDec, QStringLiteral("255"));
+        Enter(ui().decimalField, QStringLiteral("255"));
         QCOMPARE(Panel(), rgbToColour(9, 0, 255)); // equals LastDecText: nothing
-        Enter(w_->TxtDec, QStringLiteral("0255"));
+        Enter(ui().decimalField, QStringLiteral("0255"));
         ExpectShows(0, 0, 255);
     }
 
@@ -295,31 +297,31 @@ private slots:
     void webEntryRules() {
         QFETCH(QString, text);
         QFETCH(bool, applies);
-        Enter(w_->TxtWeb, text);
-        QCOMPARE(w_->TxtWeb->text(), text); // the typed text stays either way
+        Enter(ui().webCodeField, text);
+        QCOMPARE(ui().webCodeField->text(), text); // the typed text stays either way
         if (applies) {
             ExpectShows(255, 0, 0);
-            QCOMPARE(w_->TxtDec->text(), QStringLiteral("16711680"));
+            QCOMPARE(ui().decimalField->text(), QStringLiteral("16711680"));
         } else {
             QCOMPARE(Panel(), Colour{0});
-            QCOMPARE(w_->TrackRed->position(), 0);
-            QCOMPARE(w_->TxtDec->text(), QStringLiteral("0"));
+            QCOMPARE(ui().redSlider->position(), 0);
+            QCOMPARE(ui().decimalField->text(), QStringLiteral("0"));
         }
     }
 
     void webEntryAgainAndLastDecTextUntouched() {
-        Enter(w_->TxtDec, QStringLiteral("100"));
-        Enter(w_->TxtWeb, QStringLiteral("#123456"));
-        Enter(w_->TxtWeb, QStringLiteral("#123456"));
+        Enter(ui().decimalField, QStringLiteral("100"));
+        Enter(ui().webCodeField, QStringLiteral("#123456"));
+        Enter(ui().webCodeField, QStringLiteral("#123456"));
         ExpectShows(0x12, 0x34, 0x56);
         QCOMPARE(w_->LastDecText, QStringLiteral("100"));
     }
 
     void typedTextStaysUntilNextWrite() {
-        Enter(w_->TxtWeb, QStringLiteral("#12"), Qt::Key_Right);
-        QCOMPARE(w_->TxtWeb->text(), QStringLiteral("#12"));
-        w_->TrackGreen->setFocus();
-        QTest::keyClick(w_->TrackGreen, Qt::Key_Right);
+        Enter(ui().webCodeField, QStringLiteral("#12"), Qt::Key_Right);
+        QCOMPARE(ui().webCodeField->text(), QStringLiteral("#12"));
+        ui().greenSlider->setFocus();
+        QTest::keyClick(ui().greenSlider, Qt::Key_Right);
         ExpectShows(0, 1, 0);
     }
 
@@ -332,8 +334,8 @@ private slots:
         QRandomGenerator random(used);
         qInfo("seed %u", used);
 
-        ChannelSlider* sliders[] = {w_->TrackRed, w_->TrackGreen, w_->TrackBlue};
-        ChannelSpinBox* spins[] = {w_->SpinRed, w_->SpinGreen, w_->SpinBlue};
+        ChannelSlider* sliders[] = {ui().redSlider, ui().greenSlider, ui().blueSlider};
+        ChannelSpinBox* spins[] = {ui().redSpin, ui().greenSpin, ui().blueSpin};
         const Qt::Key sliderKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
                                       Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
         const QString spinTexts[] = {"0", "7", "128", "255", "256", "300", "", "-", "-4", "+9",
@@ -370,8 +372,8 @@ private slots:
             case 4: {
                 const QString text = decTexts[random.bounded(13)];
                 const bool enter = random.bounded(5) != 0;
-                Enter(w_->TxtDec, text, enter ? Qt::Key_Return : Qt::Key_Space);
-                typedDec = w_->TxtDec->text();
+                Enter(ui().decimalField, text, enter ? Qt::Key_Return : Qt::Key_Space);
+                typedDec = ui().decimalField->text();
                 const QString entered = text.left(8); // the field takes at most 8 characters
                 const std::string digits = toUtf8(entered);
                 if (enter && isInteger(digits) && strToInt(digits) < 16777216 &&
@@ -388,8 +390,8 @@ private slots:
             case 5: {
                 const QString text = webTexts[random.bounded(10)];
                 const bool enter = random.bounded(5) != 0;
-                Enter(w_->TxtWeb, text, enter ? Qt::Key_Return : Qt::Key_Home);
-                typedWeb = w_->TxtWeb->text();
+                Enter(ui().webCodeField, text, enter ? Qt::Key_Return : Qt::Key_Home);
+                typedWeb = ui().webCodeField->text();
                 if (enter && isHex(toUtf8(text))) {
                     strictWeb = strictDec = true;
                     QCOMPARE(Panel(), webCodeToColour(toUtf8(text)));
@@ -399,7 +401,7 @@ private slots:
                 break;
             }
             default:
-                w_->BtnPick->setFocus(); // spin boxes rewrite their text on losing focus
+                ui().sniffButton->setFocus(); // spin boxes rewrite their text on losing focus
                 break;
             }
             if ((action == 0 || action == 2 || action == 3) && Panel() != before)
@@ -412,8 +414,8 @@ private slots:
                      rgbToColour(spins[0]->value(), spins[1]->value(), spins[2]->value()));
             const QString web = fromUtf8(colourToWebCode(Panel()));
             const QString dec = fromUtf8(colourToDecimal(Panel()));
-            const QString shownWeb = w_->TxtWeb->text();
-            const QString shownDec = w_->TxtDec->text();
+            const QString shownWeb = ui().webCodeField->text();
+            const QString shownDec = ui().decimalField->text();
             if (strictWeb) {
                 QCOMPARE(shownWeb, web);
                 typedWeb.clear();

@@ -7,6 +7,7 @@
 #include "ColourPanel.hpp"
 #include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
+#include "WindowParts.hpp"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -46,15 +47,16 @@ struct ChooserSeen {
 
 // The editor's visible state in one comparable line.
 QString EditorState(const MainWindow& w) {
+    const WindowParts parts(w);
     return QStringLiteral("panel %1 spins %2 %3 %4 tracks %5 %6 %7 dec %8 web %9")
-        .arg(w.PanelColor->color(), 6, 16, QLatin1Char('0'))
-        .arg(w.SpinRed->value())
-        .arg(w.SpinGreen->value())
-        .arg(w.SpinBlue->value())
-        .arg(w.TrackRed->position())
-        .arg(w.TrackGreen->position())
-        .arg(w.TrackBlue->position())
-        .arg(w.TxtDec->text(), w.TxtWeb->text());
+        .arg(parts.colourPanel->color(), 6, 16, QLatin1Char('0'))
+        .arg(parts.redSpin->value())
+        .arg(parts.greenSpin->value())
+        .arg(parts.blueSpin->value())
+        .arg(parts.redSlider->position())
+        .arg(parts.greenSlider->position())
+        .arg(parts.blueSlider->position())
+        .arg(parts.decimalField->text(), parts.webCodeField->text());
 }
 
 void TypeInto(QLineEdit* edit, const QString& text) {
@@ -112,7 +114,7 @@ ChooserSeen ClickPickColor(MainWindow& window, const std::function<void(QColorDi
             dialog->reject();
     };
     QTimer::singleShot(0, &pending, poll);
-    QTest::mouseClick(window.BtnChooseColor, Qt::LeftButton);
+    QTest::mouseClick(WindowParts(window).chooseButton, Qt::LeftButton);
     return seen;
 }
 
@@ -142,6 +144,7 @@ private slots:
 
 private:
     std::unique_ptr<MainWindow> window_;
+    WindowParts ui() const { return WindowParts(*window_); }
 };
 
 void MainWindowChooserTest::init() {
@@ -155,8 +158,8 @@ void MainWindowChooserTest::cleanup() {
 }
 
 void MainWindowChooserTest::opensWithCurrentColourAndLayoutCustomColours() {
-    ApplyCode(window_->TxtWeb, QStringLiteral("#FF6600"));
-    QCOMPARE(window_->PanelColor->color(), 0x0066FFu);
+    ApplyCode(ui().webCodeField, QStringLiteral("#FF6600"));
+    QCOMPARE(ui().colourPanel->color(), 0x0066FFu);
 
     const ChooserSeen seen = ClickPickColor(*window_, ClickCancel);
     QVERIFY(seen.opened);
@@ -171,9 +174,9 @@ void MainWindowChooserTest::opensWithCurrentColourAndLayoutCustomColours() {
 void MainWindowChooserTest::confirmedColourReachesEveryControlChannelByChannel() {
     QStringList webWrites;
     QStringList decWrites;
-    connect(window_->TxtWeb, &QLineEdit::textChanged, this,
+    connect(ui().webCodeField, &QLineEdit::textChanged, this,
             [&](const QString& t) { webWrites << t; });
-    connect(window_->TxtDec, &QLineEdit::textChanged, this,
+    connect(ui().decimalField, &QLineEdit::textChanged, this,
             [&](const QString& t) { decWrites << t; });
 
     const ChooserSeen seen = ClickPickColor(*window_, [](QColorDialog& dialog) {
@@ -183,16 +186,16 @@ void MainWindowChooserTest::confirmedColourReachesEveryControlChannelByChannel()
     QVERIFY(seen.opened);
     QCOMPARE(seen.current, QStringLiteral("#000000"));
 
-    QCOMPARE(window_->PanelColor->color(), rgbToColour(18, 52, 86));
-    QCOMPARE(window_->SpinRed->value(), 18);
-    QCOMPARE(window_->TrackRed->position(), 18);
-    QCOMPARE(window_->SpinGreen->value(), 52);
-    QCOMPARE(window_->TrackGreen->position(), 52);
-    QCOMPARE(window_->SpinBlue->value(), 86);
-    QCOMPARE(window_->TrackBlue->position(), 86);
-    QCOMPARE(window_->TxtDec->text(), QStringLiteral("1193046"));
-    QCOMPARE(window_->TxtWeb->text(), QStringLiteral("#123456"));
-    QCOMPARE(window_->SpinRed->text(), QStringLiteral("18"));
+    QCOMPARE(ui().colourPanel->color(), rgbToColour(18, 52, 86));
+    QCOMPARE(ui().redSpin->value(), 18);
+    QCOMPARE(ui().redSlider->position(), 18);
+    QCOMPARE(ui().greenSpin->value(), 52);
+    QCOMPARE(ui().greenSlider->position(), 52);
+    QCOMPARE(ui().blueSpin->value(), 86);
+    QCOMPARE(ui().blueSlider->position(), 86);
+    QCOMPARE(ui().decimalField->text(), QStringLiteral("1193046"));
+    QCOMPARE(ui().webCodeField->text(), QStringLiteral("#123456"));
+    QCOMPARE(ui().redSpin->text(), QStringLiteral("18"));
 
     // Each slider handler built the codes from the channels written up to then.
     QCOMPARE(webWrites, (QStringList{"#120000", "#123400", "#123456"}));
@@ -201,8 +204,8 @@ void MainWindowChooserTest::confirmedColourReachesEveryControlChannelByChannel()
 
 void MainWindowChooserTest::cancelChangesNothing() {
     // Blue, then "00255" applied without moving a slider: a state that a rewrite would spoil.
-    ApplyCode(window_->TxtWeb, QStringLiteral("#0000FF"));
-    ApplyCode(window_->TxtDec, QStringLiteral("00255"));
+    ApplyCode(ui().webCodeField, QStringLiteral("#0000FF"));
+    ApplyCode(ui().decimalField, QStringLiteral("00255"));
     const QString before = EditorState(*window_);
     QVERIFY2(before.endsWith(QStringLiteral("dec 00255 web #0000FF")), qPrintable(before));
 
@@ -227,9 +230,9 @@ void MainWindowChooserTest::cancelChangesNothing() {
 }
 
 void MainWindowChooserTest::confirmingTheCurrentColourRewritesTheCodes() {
-    ApplyCode(window_->TxtWeb, QStringLiteral("#0000FF"));
-    ApplyCode(window_->TxtDec, QStringLiteral("00255"));
-    QCOMPARE(window_->TxtDec->text(), QStringLiteral("00255"));
+    ApplyCode(ui().webCodeField, QStringLiteral("#0000FF"));
+    ApplyCode(ui().decimalField, QStringLiteral("00255"));
+    QCOMPARE(ui().decimalField->text(), QStringLiteral("00255"));
 
     const ChooserSeen seen = ClickPickColor(*window_, ClickOk);
     QVERIFY(seen.opened);
@@ -253,7 +256,7 @@ void MainWindowChooserTest::customColoursChangedInTheChooserAreGoneNextTime() {
     QVERIFY(first.opened);
     QCOMPARE(first.custom, Layout16());
     QVERIFY2(changed.contains(QStringLiteral("#654321")), "the user's custom colour was not added");
-    QCOMPARE(window_->TxtWeb->text(), QStringLiteral("#654321"));
+    QCOMPARE(ui().webCodeField->text(), QStringLiteral("#654321"));
 
     const ChooserSeen second = ClickPickColor(*window_, ClickCancel);
     QVERIFY(second.opened);
@@ -268,7 +271,7 @@ void MainWindowChooserTest::linkOpensTheBuildsAddress() {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
-    QTest::mouseClick(window_->LblSite, Qt::LeftButton);
+    QTest::mouseClick(ui().siteLink, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
@@ -283,7 +286,7 @@ void MainWindowChooserTest::emptyAddressOpensNothing() {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
-    QTest::mouseClick(window_->LblSite, Qt::LeftButton);
+    QTest::mouseClick(ui().siteLink, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 

@@ -1,6 +1,7 @@
 // The main window as laid out: every control in its place with its settings and tab order.
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "WindowParts.hpp"
 #include "LinkLabel.hpp"
 #include "ColourPanel.hpp"
 #include "Swatch.hpp"
@@ -23,6 +24,7 @@ class MainWindowTest : public QObject {
     QTemporaryDir workDir_;
     QString previousDir_;
     std::unique_ptr<MainWindow> w_;
+    WindowParts ui() const { return WindowParts(*w_); }
 
 private slots:
     void initTestCase() {
@@ -100,37 +102,37 @@ private slots:
     }
 
     void settingsOfTheControls() {
-        QCOMPARE(w_->LblSite->text(), QStringLiteral("Odrenvale's Open Source Software"));
-        QVERIFY(w_->LblSite->font().bold());
-        QCOMPARE(w_->LblSite->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(w_->LblSite->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(w_->LblSite->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-        QCOMPARE(w_->BtnChooseColor->text(), QStringLiteral("Pick Color"));
-        QCOMPARE(w_->BtnPick->text(), QStringLiteral("Sniff"));
-        QVERIFY(!w_->BtnPick->icon().isNull());
-        QCOMPARE(w_->TxtWeb->maxLength(), 7);
-        QCOMPARE(w_->TxtDec->maxLength(), 8);
-        for (ChannelSlider* slider : {w_->TrackRed, w_->TrackGreen, w_->TrackBlue}) {
+        QCOMPARE(ui().siteLink->text(), QStringLiteral("Odrenvale's Open Source Software"));
+        QVERIFY(ui().siteLink->font().bold());
+        QCOMPARE(ui().siteLink->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(ui().siteLink->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(ui().siteLink->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        QCOMPARE(ui().chooseButton->text(), QStringLiteral("Pick Color"));
+        QCOMPARE(ui().sniffButton->text(), QStringLiteral("Sniff"));
+        QVERIFY(!ui().sniffButton->icon().isNull());
+        QCOMPARE(ui().webCodeField->maxLength(), 7);
+        QCOMPARE(ui().decimalField->maxLength(), 8);
+        for (ChannelSlider* slider : {ui().redSlider, ui().greenSlider, ui().blueSlider}) {
             QCOMPARE(slider->minimum(), 0);
             QCOMPARE(slider->maximum(), 255);
             QCOMPARE(slider->singleStep(), 1);
             QCOMPARE(slider->pageStep(), 2);
             QCOMPARE(slider->tickPosition(), QSlider::NoTicks);
         }
-        for (ChannelSpinBox* spin : {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}) {
+        for (ChannelSpinBox* spin : {ui().redSpin, ui().greenSpin, ui().blueSpin}) {
             QCOMPARE(spin->minValue(), 0);
             QCOMPARE(spin->maxValue(), 255);
         }
-        for (Swatch* swatch : w_->Swatches())
+        for (Swatch* swatch : ui().swatches)
             QCOMPARE(swatch->penStyle(), PenStyle::psClear);
     }
 
     void focusStartsOnSniffAndTabFollowsTheLayoutOrder() {
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w_->BtnPick));
-        const QWidget* expected[] = {w_->TrackRed,  w_->SpinRed,        w_->TrackGreen,
-                                     w_->SpinGreen, w_->TrackBlue,      w_->SpinBlue,
-                                     w_->BtnChooseColor, w_->TxtWeb, w_->TxtDec,
-                                     w_->BtnPick};
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui().sniffButton));
+        const QWidget* expected[] = {ui().redSlider,  ui().redSpin,        ui().greenSlider,
+                                     ui().greenSpin, ui().blueSlider,      ui().blueSpin,
+                                     ui().chooseButton, ui().webCodeField, ui().decimalField,
+                                     ui().sniffButton};
         for (const QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);

@@ -4,6 +4,7 @@
 #include "LumidropApplication.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "WindowParts.hpp"
 #include "ColourPanel.hpp"
 #include "Swatch.hpp"
 
@@ -93,12 +94,12 @@ private slots:
         const char* defaults[] = {"#00FF00", "#FFFF00", "#FF6600", "#FF0000", "#800080",
                                   "#0000FF", "#00FFFF", "#800000", "#FFFFFF", "#000000"};
         for (int i = 0; i < 10; ++i) {
-            QCOMPARE(w->Swatches()[i]->hint(), QString::fromLatin1(defaults[i]));
-            QCOMPARE(w->Swatches()[i]->brushColor(), webCodeToColour(defaults[i]));
+            QCOMPARE(WindowParts(*w).swatches[i]->hint(), QString::fromLatin1(defaults[i]));
+            QCOMPARE(WindowParts(*w).swatches[i]->brushColor(), webCodeToColour(defaults[i]));
         }
-        QCOMPARE(w->TxtWeb->text(), QStringLiteral("#000000"));
-        QCOMPARE(w->TxtDec->text(), QStringLiteral("0"));
-        QCOMPARE(w->PanelColor->color(), Colour{0});
+        QCOMPARE(WindowParts(*w).webCodeField->text(), QStringLiteral("#000000"));
+        QCOMPARE(WindowParts(*w).decimalField->text(), QStringLiteral("0"));
+        QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0});
         QVERIFY(w->close());
         QCOMPARE(ReadFile(), kExampleFile);
         QVERIFY(boxTexts_.isEmpty());
@@ -109,13 +110,13 @@ private slots:
                            "WinPosY=\"$C8\" Extra=\"kept out\""));
         auto w = Open();
         QCOMPARE(w->pos(), QPoint(300, 200));
-        QCOMPARE(w->TxtWeb->text(), QStringLiteral("#123456"));
-        QCOMPARE(w->PanelColor->color(), webCodeToColour("#123456"));
-        QCOMPARE(w->TxtDec->text(), QString::fromStdString(colourToDecimal(webCodeToColour("#123456"))));
-        QCOMPARE(w->Color3->brushColor(), webCodeToColour("#FF6600"));
-        QCOMPARE(w->Color3->hint(), QStringLiteral("#ff6600"));
-        QCOMPARE(w->Color7->brushColor(), Colour{0});
-        QCOMPARE(w->Color7->hint(), QString());
+        QCOMPARE(WindowParts(*w).webCodeField->text(), QStringLiteral("#123456"));
+        QCOMPARE(WindowParts(*w).colourPanel->color(), webCodeToColour("#123456"));
+        QCOMPARE(WindowParts(*w).decimalField->text(), QString::fromStdString(colourToDecimal(webCodeToColour("#123456"))));
+        QCOMPARE(WindowParts(*w).swatches[2]->brushColor(), webCodeToColour("#FF6600"));
+        QCOMPARE(WindowParts(*w).swatches[2]->hint(), QStringLiteral("#ff6600"));
+        QCOMPARE(WindowParts(*w).swatches[6]->brushColor(), Colour{0});
+        QCOMPARE(WindowParts(*w).swatches[6]->hint(), QString());
         QVERIFY(w->close());
         QCOMPARE(ReadFile(),
                  RootFile("Color=\"#123456\" Color1=\"#00FF00\" Color2=\"#FFFF00\" "
@@ -127,9 +128,9 @@ private slots:
     void lowerCaseCurrentColourStaysUnapplied() {
         WriteFile(RootFile("Color=\"#ff6600\""));
         auto w = Open();
-        QCOMPARE(w->TxtWeb->text(), QStringLiteral("#ff6600"));
-        QCOMPARE(w->PanelColor->color(), Colour{0});
-        QCOMPARE(w->TxtDec->text(), QStringLiteral("0"));
+        QCOMPARE(WindowParts(*w).webCodeField->text(), QStringLiteral("#ff6600"));
+        QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0});
+        QCOMPARE(WindowParts(*w).decimalField->text(), QStringLiteral("0"));
     }
 
     // A rejected swatch ends start-up there; the close keeps it and the swatches after it.
@@ -138,11 +139,11 @@ private slots:
                            "Color6=\"#666666\" Color10=\"#AAAAAA\" WinPosX=\"40\" WinPosY=\"50\""));
         auto w = Open();
         QCOMPARE(boxTexts_, QStringList{"\"$5G3412\" is an invalid integer."});
-        QCOMPARE(w->Color1->brushColor(), webCodeToColour("#111111"));
-        QCOMPARE(w->Color5->hint(), QString());
-        QCOMPARE(w->Color5->brushColor(), webCodeToColour("#800080")); // the layout's
-        QCOMPARE(w->Color6->hint(), QString());
-        QCOMPARE(w->PanelColor->color(), Colour{0}); // start-up ended before applying Color
+        QCOMPARE(WindowParts(*w).swatches[0]->brushColor(), webCodeToColour("#111111"));
+        QCOMPARE(WindowParts(*w).swatches[4]->hint(), QString());
+        QCOMPARE(WindowParts(*w).swatches[4]->brushColor(), webCodeToColour("#800080")); // the layout's
+        QCOMPARE(WindowParts(*w).swatches[5]->hint(), QString());
+        QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0}); // start-up ended before applying Color
         QVERIFY(w->close());
         QCOMPARE(ReadFile(),
                  RootFile("Color=\"#00AA00\" Color1=\"#111111\" Color2=\"#FFFF00\" "
@@ -159,11 +160,11 @@ private slots:
         QCOMPARE(boxTexts_.size(), 1);
         QVERIFY2(boxTexts_[0].startsWith("In 'file:lumidrop.cfg' (line "), qPrintable(boxTexts_[0]));
         QCOMPARE(w->pos(), QPoint(892, 625));
-        QCOMPARE(w->Color3->brushColor(), webCodeToColour("#FF4C00"));
-        QCOMPARE(w->Color3->hint(), QString());
+        QCOMPARE(WindowParts(*w).swatches[2]->brushColor(), webCodeToColour("#FF4C00"));
+        QCOMPARE(WindowParts(*w).swatches[2]->hint(), QString());
 
         WriteFile(RootFile("Color=\"#101010\" Color2=\"#202020\" WinPosX=\"7\" WinPosY=\"8\""));
-        w->TxtWeb->setText(QStringLiteral("#ABCDEF"));
+        WindowParts(*w).webCodeField->setText(QStringLiteral("#ABCDEF"));
         QVERIFY(w->close());
         QCOMPARE(ReadFile(),
                  RootFile("Color=\"#ABCDEF\" Color1=\"#00FF00\" Color2=\"#202020\" "
@@ -202,7 +203,7 @@ private slots:
             QVERIFY(boxTexts_.isEmpty());
         }
         auto w = Open();
-        w->TxtWeb->setText(QStringLiteral("#FFFFFF"));
+        WindowParts(*w).webCodeField->setText(QStringLiteral("#FFFFFF"));
         QVERIFY(!w->close());
         QCOMPARE(boxTexts_, QStringList{"Unable to create file \"lumidrop.cfg\"."});
         QVERIFY(w->isVisible());

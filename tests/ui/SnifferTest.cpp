@@ -6,6 +6,7 @@
 #include "LumidropApplication.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "WindowParts.hpp"
 #include "ColourPanel.hpp"
 #include "SniffWindow.hpp"
 #include "ChannelSpinBox.hpp"
@@ -63,6 +64,7 @@ private:
     QTemporaryDir workDir_;
     QString previousDir_;
     std::unique_ptr<MainWindow> frm_;
+    WindowParts ui() const { return WindowParts(*frm_); }
     FakeCapture* capture_ = nullptr;
     QStringList reports_;
     QTimer boxCloser_;
@@ -114,7 +116,7 @@ void SnifferTest::Sniff(const std::function<void(SniffWindow&)>& during) {
             frm_->PickForm->reject();
         }
     });
-    QTest::mouseClick(frm_->BtnPick, Qt::LeftButton);
+    QTest::mouseClick(ui().sniffButton, Qt::LeftButton);
 }
 
 void SnifferTest::Pick(SniffWindow& form, QPoint pixel, Qt::MouseButton button) {
@@ -165,7 +167,7 @@ void SnifferTest::anyButtonPicks_data() {
 void SnifferTest::anyButtonPicks() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, pixel);
-    frm_->TxtWeb->setText(QStringLiteral("#ABCDEF"));
+    ui().webCodeField->setText(QStringLiteral("#ABCDEF"));
     Sniff([&](SniffWindow& form) {
         SendPointer(&form, QEvent::MouseMove, pixel);
         QVERIFY(!form.previewFrameRect().isEmpty());
@@ -175,8 +177,8 @@ void SnifferTest::anyButtonPicks() {
     });
     QVERIFY(!leftOpen_);
     const QRgb expected = PatternColour(pixel.x(), pixel.y());
-    QCOMPARE(frm_->TxtWeb->text(), WebCode(expected));
-    QCOMPARE(frm_->TxtDec->text(), DecCode(expected));
+    QCOMPARE(ui().webCodeField->text(), WebCode(expected));
+    QCOMPARE(ui().decimalField->text(), DecCode(expected));
     QVERIFY(reports_.isEmpty());
 }
 
@@ -184,18 +186,18 @@ void SnifferTest::anyButtonPicks() {
 void SnifferTest::pickSetsEveryControl() {
     frm_->LastDecText = QStringLiteral("4242");
     Sniff([&](SniffWindow& form) { Pick(form, QPoint(255, 0)); });
-    QCOMPARE(frm_->PanelColor->color(), 0x0000FFu);
+    QCOMPARE(ui().colourPanel->color(), 0x0000FFu);
     QCOMPARE(frm_->CurRed, 255);
     QCOMPARE(frm_->CurGreen, 0);
     QCOMPARE(frm_->CurBlue, 0);
-    QCOMPARE(frm_->SpinRed->value(), 255);
-    QCOMPARE(frm_->SpinGreen->value(), 0);
-    QCOMPARE(frm_->SpinBlue->value(), 0);
-    QCOMPARE(frm_->TrackRed->position(), 255);
-    QCOMPARE(frm_->TrackGreen->position(), 0);
-    QCOMPARE(frm_->TrackBlue->position(), 0);
-    QCOMPARE(frm_->TxtDec->text(), QStringLiteral("16711680"));
-    QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#FF0000"));
+    QCOMPARE(ui().redSpin->value(), 255);
+    QCOMPARE(ui().greenSpin->value(), 0);
+    QCOMPARE(ui().blueSpin->value(), 0);
+    QCOMPARE(ui().redSlider->position(), 255);
+    QCOMPARE(ui().greenSlider->position(), 0);
+    QCOMPARE(ui().blueSlider->position(), 0);
+    QCOMPARE(ui().decimalField->text(), QStringLiteral("16711680"));
+    QCOMPARE(ui().webCodeField->text(), QStringLiteral("#FF0000"));
     QCOMPARE(frm_->LastDecText, QStringLiteral("4242"));
 }
 
@@ -211,12 +213,12 @@ void SnifferTest::releaseWithoutMovePicksThePixelUnderThePointer() {
         SendPointer(&form, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     });
     QVERIFY(!leftOpen_);
-    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(expected.x(), expected.y())));
+    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(expected.x(), expected.y())));
 }
 
 void SnifferTest::closeRequestChangesNothing() {
-    frm_->TxtWeb->setText(QStringLiteral("#123456"));
-    frm_->TxtDec->setText(QStringLiteral("99"));
+    ui().webCodeField->setText(QStringLiteral("#123456"));
+    ui().decimalField->setText(QStringLiteral("99"));
     QPointer<SniffWindow> closed;
     Sniff([&](SniffWindow& form) {
         closed = &form;
@@ -228,10 +230,10 @@ void SnifferTest::closeRequestChangesNothing() {
     QVERIFY(closed.isNull());
     QCOMPARE(frm_->PickForm, nullptr);
     QVERIFY(!frm_->ScreenPixels);
-    QCOMPARE(frm_->PanelColor->color(), 0u);
-    QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#123456"));
-    QCOMPARE(frm_->TxtDec->text(), QStringLiteral("99"));
-    QCOMPARE(frm_->SpinRed->value(), 0);
+    QCOMPARE(ui().colourPanel->color(), 0u);
+    QCOMPARE(ui().webCodeField->text(), QStringLiteral("#123456"));
+    QCOMPARE(ui().decimalField->text(), QStringLiteral("99"));
+    QCOMPARE(ui().redSpin->value(), 0);
 }
 
 void SnifferTest::keysDoNothing() {
@@ -244,7 +246,7 @@ void SnifferTest::keysDoNothing() {
         Pick(form, QPoint(20, 30));
     });
     QVERIFY(!leftOpen_);
-    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(20, 30)));
+    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(20, 30)));
 }
 
 // A drag onto the screen on the left: the pointer lies outside the snapshot, so there is no
@@ -264,17 +266,17 @@ void SnifferTest::dragOffThePrimaryPicksNothing() {
                     Qt::LeftButton, Qt::NoButton);
         QCoreApplication::processEvents();
         QVERIFY(form.isVisible());
-        QCOMPARE(frm_->PanelColor->color(), 0u);
+        QCOMPARE(ui().colourPanel->color(), 0u);
         Pick(form, QPoint(500, 400));
     });
     QVERIFY(!leftOpen_);
     QVERIFY2(reports_.isEmpty(), qPrintable(reports_.join(QLatin1Char('\n'))));
-    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(500, 400)));
+    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(500, 400)));
 }
 
 void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
     capture_->failure = "Failed to get raw image from device";
-    frm_->TxtWeb->setText(QStringLiteral("#00FF00"));
+    ui().webCodeField->setText(QStringLiteral("#00FF00"));
     bool pickWindowSeen = false;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, this, [&] {
@@ -282,7 +284,7 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
             pickWindowSeen = pickWindowSeen || qobject_cast<SniffWindow*>(w) != nullptr;
     });
     watcher.start(5);
-    QTest::mouseClick(frm_->BtnPick, Qt::LeftButton);
+    QTest::mouseClick(ui().sniffButton, Qt::LeftButton);
     watcher.stop();
     QCOMPARE(reports_.size(), 1);
     QVERIFY2(reports_[0].contains(QStringLiteral("Failed to get raw image from device")),
@@ -290,12 +292,12 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
     QVERIFY(!pickWindowSeen);
     QCOMPARE(frm_->PickForm, nullptr);
     QVERIFY(!frm_->ScreenPixels);
-    QCOMPARE(frm_->TxtWeb->text(), QStringLiteral("#00FF00"));
-    QCOMPARE(frm_->PanelColor->color(), 0u);
+    QCOMPARE(ui().webCodeField->text(), QStringLiteral("#00FF00"));
+    QCOMPARE(ui().colourPanel->color(), 0u);
     // The next click tries again.
     capture_->failure.reset();
     Sniff([&](SniffWindow& form) { Pick(form, QPoint(7, 8)); });
-    QCOMPARE(frm_->TxtWeb->text(), WebCode(PatternColour(7, 8)));
+    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(7, 8)));
 }
 
 int main(int argc, char** argv) {

@@ -18,6 +18,7 @@
 #include "QtText.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "WindowParts.hpp"
 #include "LinkLabel.hpp"
 #include "ColourPanel.hpp"
 #include "SniffWindow.hpp"
@@ -248,7 +249,7 @@ private:
     void Log(const QString& line);
 
     WindowState Read() const;
-    Colour Panel() const { return w_->PanelColor->color(); }
+    Colour Panel() const { return ui().colourPanel->color(); }
     void OpenWindow();
     void Activate();
     void CheckInvariants();
@@ -279,9 +280,9 @@ private:
     void DoReopen();
 
     std::array<ChannelSlider*, 3> Sliders() const {
-        return {w_->TrackRed, w_->TrackGreen, w_->TrackBlue};
+        return {ui().redSlider, ui().greenSlider, ui().blueSlider};
     }
-    std::array<ChannelSpinBox*, 3> Spins() const { return {w_->SpinRed, w_->SpinGreen, w_->SpinBlue}; }
+    std::array<ChannelSpinBox*, 3> Spins() const { return {ui().redSpin, ui().greenSpin, ui().blueSpin}; }
 
     QTemporaryDir workDir_; // the window reads and writes lumidrop.cfg in the working folder
     QString previousDir_;
@@ -291,6 +292,7 @@ private:
 
     QRandomGenerator random_;
     std::unique_ptr<MainWindow> w_;
+    WindowParts ui() const { return WindowParts(*w_); }
     FakeCapture* capture_ = nullptr;
 
     // What the swatches and the window must show, kept apart from the window.
@@ -410,8 +412,8 @@ void SoakTest::Log(const QString& line) {
 WindowState SoakTest::Read() const {
     WindowState s;
     s.panel = Panel();
-    s.web = w_->TxtWeb->text();
-    s.dec = w_->TxtDec->text();
+    s.web = ui().webCodeField->text();
+    s.dec = ui().decimalField->text();
     s.lastDec = w_->LastDecText;
     const auto spins = Spins();
     const auto sliders = Sliders();
@@ -420,9 +422,9 @@ WindowState SoakTest::Read() const {
         s.tracks[c] = sliders[c]->position();
     }
     for (std::size_t i = 0; i < 10; ++i) {
-        s.colours[i] = w_->Swatches()[i]->brushColor();
-        s.hints[i] = w_->Swatches()[i]->hint();
-        s.pens[i] = w_->Swatches()[i]->penStyle();
+        s.colours[i] = ui().swatches[i]->brushColor();
+        s.hints[i] = ui().swatches[i]->hint();
+        s.pens[i] = ui().swatches[i]->penStyle();
     }
     s.pos = w_->pos();
     return s;
@@ -606,7 +608,7 @@ void SoakTest::DoDecEntry() {
     const bool enter = !Chance(20);
     Log("TxtDec '" + text + (enter ? "' Enter" : "' Space"));
     const WindowState before = Read();
-    Enter(w_->TxtDec, text, enter ? Qt::Key_Return : Qt::Key_Space);
+    Enter(ui().decimalField, text, enter ? Qt::Key_Return : Qt::Key_Space);
     const QString entered = text.left(8); // the field takes at most 8 characters
     const QString typed = enter || entered.size() == 8 ? entered : entered + QLatin1Char(' ');
     const std::string digits = toUtf8(entered);
@@ -615,8 +617,8 @@ void SoakTest::DoDecEntry() {
         Expect(w_->LastDecText == entered, "LastDecText is not the applied text");
         // The field is written only when a slider moved, that is when the colour changed.
         const QString shown = Panel() != before.panel ? Dec(Panel()) : entered;
-        Expect(w_->TxtDec->text() == shown,
-               "TxtDec shows '" + w_->TxtDec->text() + "', not '" + shown + "'");
+        Expect(ui().decimalField->text() == shown,
+               "TxtDec shows '" + ui().decimalField->text() + "', not '" + shown + "'");
         strictWeb_ = true;
     } else {
         WindowState expected = before;
@@ -624,7 +626,7 @@ void SoakTest::DoDecEntry() {
         ExpectState(expected,
                     QStringLiteral("a decimal entry that does not apply changed something"));
     }
-    typedDec_ = w_->TxtDec->text();
+    typedDec_ = ui().decimalField->text();
 }
 
 void SoakTest::DoWebEntry() {
@@ -632,7 +634,7 @@ void SoakTest::DoWebEntry() {
     const bool enter = !Chance(20);
     Log("TxtWeb '" + text + (enter ? "' Enter" : "' Home"));
     const WindowState before = Read();
-    Enter(w_->TxtWeb, text, enter ? Qt::Key_Return : Qt::Key_Home);
+    Enter(ui().webCodeField, text, enter ? Qt::Key_Return : Qt::Key_Home);
     const QString typed = text.left(7);
     if (enter && isHex(toUtf8(typed))) {
         Expect(Panel() == webCodeToColour(toUtf8(typed)), "the web entry did not apply");
@@ -643,14 +645,14 @@ void SoakTest::DoWebEntry() {
         expected.web = typed;
         ExpectState(expected, QStringLiteral("a web entry that does not apply changed something"));
     }
-    typedWeb_ = w_->TxtWeb->text();
+    typedWeb_ = ui().webCodeField->text();
 }
 
 // Spin boxes rewrite their text when they lose the focus.
 void SoakTest::DoFocusAway() {
     Log(QStringLiteral("focus to BtnPick"));
     const WindowState before = Read();
-    w_->BtnPick->setFocus();
+    ui().sniffButton->setFocus();
     ExpectState(before, QStringLiteral("moving the focus changed something"));
     for (ChannelSpinBox* spin : Spins())
         Expect(spin->findChild<QLineEdit*>()->text() == QString::number(spin->value()),
@@ -663,7 +665,7 @@ void SoakTest::DoFocusAway() {
 void SoakTest::DoSwatchPress() {
     static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const int k = Random(10);
-    Swatch* swatch = w_->Swatches()[static_cast<std::size_t>(k)];
+    Swatch* swatch = ui().swatches[static_cast<std::size_t>(k)];
     const Qt::MouseButton button = buttons[Random(3)];
     const Qt::KeyboardModifiers modifiers = RandomModifiers();
     const bool twice = Chance(15);
@@ -688,8 +690,8 @@ void SoakTest::DoPanelPress() {
     const Qt::MouseButton button = buttons[Random(3)];
     Log(QStringLiteral("PanelColor %1 click").arg(ButtonName(button)));
     const WindowState before = Read();
-    QTest::mouseClick(w_->PanelColor, button, RandomModifiers(),
-                      RandomPointIn(w_->PanelColor->rect()));
+    QTest::mouseClick(ui().colourPanel, button, RandomModifiers(),
+                      RandomPointIn(ui().colourPanel->rect()));
     ExpectState(before, QStringLiteral("a press on the panel changed something"));
 }
 
@@ -702,14 +704,14 @@ void SoakTest::DoDrop() {
     Colour colour = RandomColour();
     const int pick = Random(20);
     if (pick < 9) {
-        Swatch* swatch = w_->Swatches()[static_cast<std::size_t>(Random(10))];
+        Swatch* swatch = ui().swatches[static_cast<std::size_t>(Random(10))];
         source = swatch;
         colour = swatch->brushColor();
     } else if (pick < 18) {
-        source = w_->PanelColor;
+        source = ui().colourPanel;
         colour = Panel();
     } else if (pick == 18) {
-        source = Chance(50) ? static_cast<QObject*>(w_->TxtWeb) : w_->BtnPick;
+        source = Chance(50) ? static_cast<QObject*>(ui().webCodeField) : ui().sniffButton;
     }
     if (source)
         sourceName = source->objectName();
@@ -718,9 +720,9 @@ void SoakTest::DoDrop() {
     auto randomPoint = [&]() -> QPoint {
         const int where = Random(10);
         if (where < 4)
-            return RandomPointIn(w_->PanelColor->geometry());
+            return RandomPointIn(ui().colourPanel->geometry());
         if (where < 8)
-            return RandomPointIn(w_->Swatches()[static_cast<std::size_t>(Random(10))]->geometry());
+            return RandomPointIn(ui().swatches[static_cast<std::size_t>(Random(10))]->geometry());
         return RandomPointIn(client);
     };
     // The control under a point of the window, found apart from the router.
@@ -732,8 +734,8 @@ void SoakTest::DoDrop() {
     };
     auto accepts = [&](QPoint p) {
         const QWidget* c = controlAt(p);
-        const bool refuses = c == w_->SpinRed || c == w_->SpinGreen || c == w_->SpinBlue ||
-                             c == w_->LblSite || c == w_->Image1;
+        const bool refuses = c == ui().redSpin || c == ui().greenSpin || c == ui().blueSpin ||
+                             c == ui().siteLink || c == ui().badge;
         return source != nullptr && !refuses;
     };
 
@@ -777,16 +779,16 @@ void SoakTest::DoDrop() {
     WindowState expected = before;
     QWidget* target = controlAt(at);
     auto* fromSwatch = qobject_cast<Swatch*>(source);
-    if (fromSwatch && target == w_->PanelColor) {
+    if (fromSwatch && target == ui().colourPanel) {
         const Colour c = fromSwatch->brushColor();
         expected.panel = c;
         expected.spins = expected.tracks = {red(c), green(c), blue(c)};
         expected.dec = Dec(c);
         expected.web = Web(c);
         strictWeb_ = strictDec_ = true;
-    } else if (source == w_->PanelColor) {
+    } else if (source == ui().colourPanel) {
         for (std::size_t i = 0; i < 10; ++i) {
-            if (target == w_->Swatches()[i]) {
+            if (target == ui().swatches[i]) {
                 expected.colours[i] = colours_[i] = before.panel;
                 expected.hints[i] = hints_[i] = Web(before.panel);
             }
@@ -816,7 +818,7 @@ void SoakTest::DoSniff() {
     QString path = QStringLiteral("sniff from %1,%2").arg(start.x()).arg(start.y());
 
     DuringModal<SniffWindow>(
-        [&] { QTest::mouseClick(w_->BtnPick, Qt::LeftButton); },
+        [&] { QTest::mouseClick(ui().sniffButton, Qt::LeftButton); },
         [&](SniffWindow& form) {
             Expect(&form == w_->PickForm, QStringLiteral("the modal window is not PickForm"));
             Expect(QTest::qWaitForWindowExposed(&form),
@@ -895,7 +897,7 @@ void SoakTest::DoCaptureFailure() {
     Log(QStringLiteral("sniff whose capture fails: ") + message);
     const WindowState before = Read();
     capture_->failure = message;
-    QTest::mouseClick(w_->BtnPick, Qt::LeftButton);
+    QTest::mouseClick(ui().sniffButton, Qt::LeftButton);
     capture_->failure.reset();
     Activate();
     Expect(reports_.size() == 1 && reports_[0].contains(QLatin1String(message)),
@@ -914,7 +916,7 @@ void SoakTest::DoChooser() {
     QString openedWith;
 
     DuringModal<QColorDialog>(
-        [&] { QTest::mouseClick(w_->BtnChooseColor, Qt::LeftButton); },
+        [&] { QTest::mouseClick(ui().chooseButton, Qt::LeftButton); },
         [&](QColorDialog& dialog) {
             openedWith = dialog.currentColor().name();
             if (Chance(80)) {
@@ -977,7 +979,7 @@ void SoakTest::DoLink() {
     Log(QStringLiteral("LblSite click"));
     const WindowState before = Read();
     openedUrls_.clear();
-    QTest::mouseClick(w_->LblSite, Qt::LeftButton, {}, w_->LblSite->rect().center());
+    QTest::mouseClick(ui().siteLink, Qt::LeftButton, {}, ui().siteLink->rect().center());
     Expect(openedUrls_ == QList<QUrl>{QUrl(w_->SiteUrl)},
            QStringLiteral("the link did not open its page once"));
     ExpectState(before, QStringLiteral("the link changed something"));

@@ -8,6 +8,7 @@
 #include "Swatch.hpp"
 #include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
+#include "WindowParts.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -37,18 +38,19 @@ struct WindowState {
 };
 
 WindowState Read(const MainWindow& frm) {
+    const WindowParts parts(frm);
     WindowState state;
     for (std::size_t i = 0; i < 10; ++i) {
-        state.colours[i] = frm.Swatches()[i]->brushColor();
-        state.hints[i] = frm.Swatches()[i]->hint();
-        state.pens[i] = frm.Swatches()[i]->penStyle();
+        state.colours[i] = parts.swatches[i]->brushColor();
+        state.hints[i] = parts.swatches[i]->hint();
+        state.pens[i] = parts.swatches[i]->penStyle();
     }
-    state.panel = frm.PanelColor->color();
-    state.web = frm.TxtWeb->text();
-    state.dec = frm.TxtDec->text();
-    state.spins = {frm.SpinRed->value(), frm.SpinGreen->value(), frm.SpinBlue->value()};
-    state.tracks = {frm.TrackRed->position(), frm.TrackGreen->position(),
-                    frm.TrackBlue->position()};
+    state.panel = parts.colourPanel->color();
+    state.web = parts.webCodeField->text();
+    state.dec = parts.decimalField->text();
+    state.spins = {parts.redSpin->value(), parts.greenSpin->value(), parts.blueSpin->value()};
+    state.tracks = {parts.redSlider->position(), parts.greenSlider->position(),
+                    parts.blueSlider->position()};
     state.current = {frm.CurRed, frm.CurGreen, frm.CurBlue};
     return state;
 }
@@ -103,6 +105,7 @@ private slots:
     void dragsFromOtherProgramsAreRefusedEverywhere();
 
 private:
+    WindowParts ui() const { return WindowParts(*frm_); }
     QWidget* control(const QString& name) const;
     QPoint WindowPoint(QWidget* control) const;
     void TypeWebCode(const QString& text, bool apply);
@@ -132,7 +135,7 @@ void SwatchesTest::init() {
     frm_->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
     TypeWebCode(kWebCode, true);
-    QCOMPARE(frm_->PanelColor->color(), kCurrent);
+    QCOMPARE(ui().colourPanel->color(), kCurrent);
 }
 
 void SwatchesTest::cleanup() {
@@ -150,13 +153,13 @@ QPoint SwatchesTest::WindowPoint(QWidget* control) const {
 }
 
 void SwatchesTest::TypeWebCode(const QString& text, bool apply) {
-    frm_->TxtWeb->selectAll();
+    ui().webCodeField->selectAll();
     if (text.isEmpty())
-        QTest::keyClick(frm_->TxtWeb, Qt::Key_Delete);
+        QTest::keyClick(ui().webCodeField, Qt::Key_Delete);
     else
-        QTest::keyClicks(frm_->TxtWeb, text);
+        QTest::keyClicks(ui().webCodeField, text);
     if (apply)
-        QTest::keyClick(frm_->TxtWeb, Qt::Key_Return);
+        QTest::keyClick(ui().webCodeField, Qt::Key_Return);
 }
 
 // One drag of `source` over `target`, released there, as the window receives it: entered,
@@ -212,7 +215,7 @@ void SwatchesTest::pressMarksOnlyThatSwatch() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, doubleClick);
-    const auto& swatches = frm_->Swatches();
+    const auto swatches = ui().swatches;
     for (Swatch* swatch : swatches)
         QCOMPARE(swatch->penStyle(), PenStyle::psClear);
 
@@ -260,7 +263,7 @@ void SwatchesTest::dropRules() {
     QFETCH(QString, target);
     QFETCH(Effect, effect);
     // A marked swatch shows that drops leave the mark alone.
-    QTest::mouseClick(frm_->Color2, Qt::RightButton);
+    QTest::mouseClick(ui().swatches[1], Qt::RightButton);
     QWidget* const from = control(source);
     QWidget* const onto = control(target);
     QVERIFY(from && onto);
@@ -300,14 +303,14 @@ void SwatchesTest::panelOnSwatchStoresTheColoursCodeNotTheFieldsText_data() {
 void SwatchesTest::panelOnSwatchStoresTheColoursCodeNotTheFieldsText() {
     QFETCH(QString, unapplied);
     TypeWebCode(unapplied, false);
-    QCOMPARE(frm_->TxtWeb->text(), unapplied);
-    QCOMPARE(frm_->PanelColor->color(), kCurrent);
+    QCOMPARE(ui().webCodeField->text(), unapplied);
+    QCOMPARE(ui().colourPanel->color(), kCurrent);
 
-    const Outcome outcome = Drag(frm_->PanelColor, frm_->Color7);
+    const Outcome outcome = Drag(ui().colourPanel, ui().swatches[6]);
     QVERIFY(outcome.dropped);
-    QCOMPARE(frm_->Color7->brushColor(), kCurrent);
-    QCOMPARE(frm_->Color7->hint(), kWebCode);
-    QCOMPARE(frm_->TxtWeb->text(), unapplied);
+    QCOMPARE(ui().swatches[6]->brushColor(), kCurrent);
+    QCOMPARE(ui().swatches[6]->hint(), kWebCode);
+    QCOMPARE(ui().webCodeField->text(), unapplied);
 }
 
 // Delivered as Qt delivers any drag: to the widget under the pointer (a spin box's inner edit
