@@ -1,9 +1,9 @@
 // The settings store's share of start-up and close, against the least work that gives the same
 // result, in a scratch folder of its own. Prints figures; never fails on them.
 //
-//   load: what start-up does to the file: Restore, the 23 key reads of FormCreate (two
-//         ReadInteger, ReadString of Color, two ReadString per swatch), then Restore once more
-//         from the creation notification: 25 parses of the whole file.
+//   load: what start-up does to the file: Restore, the 23 key reads of the window's settings
+//         restore (two ReadInteger, ReadString of Color, two ReadString per swatch), then
+//         Restore once more: 25 parses of the whole file.
 //   load floor: the same 25 times, a plain open + read + expat parse without handlers.
 //   save: what close does to the file: Rewrite of the 13 keys (a temporary file written,
 //         fsynced and renamed over the old one, the folder fsynced), then Save's parse.

@@ -1,24 +1,26 @@
 #include "MainWindow.hpp"
 
+#include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
+#include "CodeField.hpp"
+#include "ColourChooser.hpp"
 #include "ColourCodes.hpp"
-#include "TextPrimitives.hpp"
-#include "SettingsError.hpp"
-#include "SettingsOpenError.hpp"
+#include "ColourPanel.hpp"
+#include "DragEvents.hpp"
 #include "DropRouter.hpp"
 #include "FailureReport.hpp"
+#include "LinkLabel.hpp"
 #include "PickGeometry.hpp"
 #include "PickerCursor.hpp"
 #include "Platform.hpp"
 #include "QtText.hpp"
 #include "ScreenCaptureFactory.hpp"
-#include "ColourChooser.hpp"
-#include "CodeField.hpp"
-#include "LinkLabel.hpp"
-#include "ColourPanel.hpp"
+#include "SettingsError.hpp"
+#include "SettingsOpenError.hpp"
+#include "Snapshot.hpp"
 #include "SniffWindow.hpp"
 #include "Swatch.hpp"
-#include "ChannelSpinBox.hpp"
-#include "ChannelSlider.hpp"
+#include "TextPrimitives.hpp"
 #include "X11Window.hpp"
 
 #include <QCloseEvent>
@@ -40,8 +42,6 @@
 
 namespace lumidrop {
 
-MainWindow* FrmMain = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 356;
@@ -51,8 +51,8 @@ constexpr QPoint kLayoutPosition{892, 625};
 struct SwatchLayout {
     const char* name; // also the settings key
     int left;
-    Colour color;          // in the layout, until start-up replaces it
-    const char* stored;    // default of the settings key
+    Colour color;       // in the layout, until start-up replaces it
+    const char* stored; // default of the settings key
 };
 
 constexpr SwatchLayout kSwatches[10] = {
@@ -76,8 +76,8 @@ std::string DefaultOf(const std::string& key) {
     return kDefaultColor;
 }
 
-template <typename T> T* Place(QWidget* parent, const char* name, int left, int top, int width,
-                               int height) {
+template <typename T>
+T* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* control = new T(parent);
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(left, top, width, height);
@@ -111,129 +111,134 @@ ChannelSpinBox* PlaceSpin(QWidget* parent, const char* name, int left, int top) 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    FrmMain = this;
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Lumidrop - The Lumidrop"));
     setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
     setFixedSize(kClientWidth, kClientHeight);
     move(kLayoutPosition);
-    CreateControls();
-    BindEvents();
-    BtnPick->setFocus(Qt::OtherFocusReason);
+    createControls();
+    bindEvents();
+    sniffButton->setFocus(Qt::OtherFocusReason);
     // A failure here is reported before the window is first shown; after OK the window opens
-    // with what start-up had set, and the creation notification does not run.
+    // with what start-up had set.
     try {
-        FormCreate(this);
-        XMLPropStorage1.restore();
+        restoreSettings();
     } catch (...) {
         FailureReport::report(std::current_exception());
     }
-    valuesAfterStartup_ = StoredKeyValues();
+    valuesAfterStartup_ = storedKeyValues();
 }
 
-MainWindow::~MainWindow() {
-    if (FrmMain == this)
-        FrmMain = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
 // The layout: every control with its place, size and settings, in the order of creation.
-void MainWindow::CreateControls() {
-    Label1 = AutoSizeLabel(this, "Label1", 9, 21, "Red");
-    Label2 = AutoSizeLabel(this, "Label2", 8, 57, "Green");
-    Label3 = AutoSizeLabel(this, "Label3", 9, 98, "Blue");
+// The object names are the ones the settings keys and the tests know the controls by.
+void MainWindow::createControls() {
+    redLabel = AutoSizeLabel(this, "Label1", 9, 21, "Red");
+    greenLabel = AutoSizeLabel(this, "Label2", 8, 57, "Green");
+    blueLabel = AutoSizeLabel(this, "Label3", 9, 98, "Blue");
 
-    LblSite = Place<LinkLabel>(this, "LblSite", 0, 200, 261, 31);
-    LblSite->setText(QStringLiteral("Odrenvale's Open Source Software"));
-    LblSite->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont siteFont = LblSite->font();
+    siteLink = Place<LinkLabel>(this, "LblSite", 0, 200, 261, 31);
+    siteLink->setText(QStringLiteral("Odrenvale's Open Source Software"));
+    siteLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont siteFont = siteLink->font();
     siteFont.setBold(true);
-    LblSite->setFont(siteFont);
-    QPalette sitePalette = LblSite->palette();
+    siteLink->setFont(siteFont);
+    QPalette sitePalette = siteLink->palette();
     sitePalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    LblSite->setPalette(sitePalette);
-    LblSite->setCursor(Qt::PointingHandCursor);
+    siteLink->setPalette(sitePalette);
+    siteLink->setCursor(Qt::PointingHandCursor);
 
-    Label6 = AutoSizeLabel(this, "Label6", 136, 139, "Web");
-    Label5 = AutoSizeLabel(this, "Label5", 9, 139, "Dec");
+    webCodeLabel = AutoSizeLabel(this, "Label6", 136, 139, "Web");
+    decimalLabel = AutoSizeLabel(this, "Label5", 9, 139, "Dec");
 
-    Swatch** swatchMembers[10] = {&Color1, &Color2, &Color3, &Color4, &Color5,
-                                  &Color6, &Color7, &Color8, &Color9, &Color10};
-    for (int i = 0; i < 10; ++i) {
-        Swatch* swatch = Place<Swatch>(this, kSwatches[i].name, kSwatches[i].left, 168, 25, 24);
-        swatch->setBrushColor(kSwatches[i].color);
-        *swatchMembers[i] = swatch;
-        swatches_[static_cast<std::size_t>(i)] = swatch;
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        swatches[i] = Place<Swatch>(this, kSwatches[i].name, kSwatches[i].left, 168, 25, 24);
+        swatches[i]->setBrushColor(kSwatches[i].color);
     }
 
-    TrackRed = PlaceSlider(this, "TrackRed", 107, 11, 138, 37);
-    SpinRed = PlaceSpin(this, "SpinRed", 49, 15);
-    TrackGreen = PlaceSlider(this, "TrackGreen", 107, 48, 138, 32);
-    SpinGreen = PlaceSpin(this, "SpinGreen", 49, 53);
-    TrackBlue = PlaceSlider(this, "TrackBlue", 107, 87, 138, 37);
-    SpinBlue = PlaceSpin(this, "SpinBlue", 49, 94);
+    redSlider = PlaceSlider(this, "TrackRed", 107, 11, 138, 37);
+    redSpin = PlaceSpin(this, "SpinRed", 49, 15);
+    greenSlider = PlaceSlider(this, "TrackGreen", 107, 48, 138, 32);
+    greenSpin = PlaceSpin(this, "SpinGreen", 49, 53);
+    blueSlider = PlaceSlider(this, "TrackBlue", 107, 87, 138, 37);
+    blueSpin = PlaceSpin(this, "SpinBlue", 49, 94);
+    sliders = {redSlider, greenSlider, blueSlider};
+    spins = {redSpin, greenSpin, blueSpin};
 
-    PanelColor = Place<ColourPanel>(this, "PanelColor", 248, 87, 104, 67);
-    PanelColor->setColor(0x000000);
+    colourPanel = Place<ColourPanel>(this, "PanelColor", 248, 87, 104, 67);
+    colourPanel->setColor(0x000000);
 
-    BtnChooseColor = Place<QPushButton>(this, "BtnChooseColor", 248, 51, 104, 27);
-    BtnChooseColor->setText(QStringLiteral("Pick Color"));
+    chooseButton = Place<QPushButton>(this, "BtnChooseColor", 248, 51, 104, 27);
+    chooseButton->setText(QStringLiteral("Pick Color"));
 
-    TxtWeb = Place<CodeField>(this, "TxtWeb", 172, 133, 73, 23);
-    TxtWeb->setMaxLength(7);
-    TxtWeb->setText(QStringLiteral("#000000"));
+    webCodeField = Place<CodeField>(this, "TxtWeb", 172, 133, 73, 23);
+    webCodeField->setMaxLength(7);
+    webCodeField->setText(QStringLiteral("#000000"));
 
-    TxtDec = Place<CodeField>(this, "TxtDec", 49, 133, 80, 23);
-    TxtDec->setMaxLength(8);
-    TxtDec->setText(QStringLiteral("0"));
+    decimalField = Place<CodeField>(this, "TxtDec", 49, 133, 80, 23);
+    decimalField->setMaxLength(8);
+    decimalField->setText(QStringLiteral("0"));
 
-    BtnPick = Place<QPushButton>(this, "BtnPick", 248, 8, 104, 35);
-    BtnPick->setText(QStringLiteral("Sniff"));
-    BtnPick->setIcon(QIcon(QPixmap::fromImage(loadSniffGlyph())));
-    BtnPick->setIconSize(QSize(16, 16));
+    sniffButton = Place<QPushButton>(this, "BtnPick", 248, 8, 104, 35);
+    sniffButton->setText(QStringLiteral("Sniff"));
+    sniffButton->setIcon(QIcon(QPixmap::fromImage(loadSniffGlyph())));
+    sniffButton->setIconSize(QSize(16, 16));
 
-    Image1 = Place<QLabel>(this, "Image1", 261, 200, 88, 31);
-    Image1->setAttribute(Qt::WA_TranslucentBackground);
-    const QPixmap badge(QStringLiteral(":/badge.png"));
-    if (!badge.isNull())
-        Image1->setPixmap(badge.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    Image1->setAlignment(Qt::AlignCenter);
+    badge = Place<QLabel>(this, "Image1", 261, 200, 88, 31);
+    badge->setAttribute(Qt::WA_TranslucentBackground);
+    const QPixmap badgeImage(QStringLiteral(":/badge.png"));
+    if (!badgeImage.isNull())
+        badge->setPixmap(
+            badgeImage.scaled(badge->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    badge->setAlignment(Qt::AlignCenter);
 
     // What a screen reader says for each control that takes input or shows a value; the
     // swatches and the panel describe themselves with their colour's web code.
     const std::pair<QWidget*, const char*> accessible[] = {
-        {TrackRed, "Red"},         {SpinRed, "Red"},         {TrackGreen, "Green"},
-        {SpinGreen, "Green"},      {TrackBlue, "Blue"},      {SpinBlue, "Blue"},
-        {TxtDec, "Decimal code"},  {TxtWeb, "Web code"},     {PanelColor, "Current colour"},
-        {BtnPick, "Sniff"},        {BtnChooseColor, "Pick Color"},
-        {LblSite, "Odrenvale's Open Source Software"},
-        {Image1, "Lumidrop badge"},
+        {redSlider, "Red"},
+        {redSpin, "Red"},
+        {greenSlider, "Green"},
+        {greenSpin, "Green"},
+        {blueSlider, "Blue"},
+        {blueSpin, "Blue"},
+        {decimalField, "Decimal code"},
+        {webCodeField, "Web code"},
+        {colourPanel, "Current colour"},
+        {sniffButton, "Sniff"},
+        {chooseButton, "Pick Color"},
+        {siteLink, "Odrenvale's Open Source Software"},
+        {badge, "Lumidrop badge"},
     };
     for (const auto& [control, name] : accessible)
         control->setAccessibleName(QString::fromLatin1(name));
-    for (QWidget* slider : std::initializer_list<QWidget*>{TrackRed, TrackGreen, TrackBlue})
+    for (QWidget* slider : sliders)
         slider->setAccessibleDescription(slider->accessibleName() + " channel slider, 0 to 255");
-    for (QWidget* spin : std::initializer_list<QWidget*>{SpinRed, SpinGreen, SpinBlue})
+    for (QWidget* spin : spins)
         spin->setAccessibleDescription(spin->accessibleName() + " channel value, 0 to 255");
-    TxtDec->setAccessibleDescription(QStringLiteral("The current colour as a decimal number; Enter applies it"));
-    TxtWeb->setAccessibleDescription(QStringLiteral("The current colour as #RRGGBB; Enter applies it"));
-    BtnPick->setAccessibleDescription(QStringLiteral("Freezes the screen to take the colour of a pixel"));
-    BtnChooseColor->setAccessibleDescription(QStringLiteral("Opens the colour chooser"));
-    LblSite->setAccessibleDescription(QStringLiteral("Opens the project's web page"));
-    for (std::size_t i = 0; i < swatches_.size(); ++i)
-        swatches_[i]->setAccessibleName(QStringLiteral("Swatch %1").arg(i + 1));
+    decimalField->setAccessibleDescription(
+        QStringLiteral("The current colour as a decimal number; Enter applies it"));
+    webCodeField->setAccessibleDescription(
+        QStringLiteral("The current colour as #RRGGBB; Enter applies it"));
+    sniffButton->setAccessibleDescription(
+        QStringLiteral("Freezes the screen to take the colour of a pixel"));
+    chooseButton->setAccessibleDescription(QStringLiteral("Opens the colour chooser"));
+    siteLink->setAccessibleDescription(QStringLiteral("Opens the project's web page"));
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        swatches[i]->setAccessibleName(QStringLiteral("Swatch %1").arg(i + 1));
 
     // Only these take the focus, in this order; the panel is skipped.
-    PanelColor->setFocusPolicy(Qt::NoFocus);
-    QWidget* const tabOrder[] = {TrackRed, SpinRed,        TrackGreen, SpinGreen, TrackBlue,
-                                 SpinBlue, BtnChooseColor, TxtWeb,     TxtDec,    BtnPick};
+    colourPanel->setFocusPolicy(Qt::NoFocus);
+    QWidget* const tabOrder[] = {redSlider, redSpin,      greenSlider,  greenSpin,    blueSlider,
+                                 blueSpin,  chooseButton, webCodeField, decimalField, sniffButton};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    ColorDialog1 = new ColourChooser(this);
-    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    ColorDialog1->Title = QStringLiteral("Choose a color");
-    ColorDialog1->Color = 0x000000;
-    ColorDialog1->CustomColors = {
+    chooser = new ColourChooser(this);
+    chooser->setObjectName(QStringLiteral("ColorDialog1"));
+    chooser->Title = QStringLiteral("Choose a color");
+    chooser->Color = 0x000000;
+    chooser->CustomColors = {
         QStringLiteral("ColorA=000000"), QStringLiteral("ColorB=000080"),
         QStringLiteral("ColorC=008000"), QStringLiteral("ColorD=008080"),
         QStringLiteral("ColorE=800000"), QStringLiteral("ColorF=800080"),
@@ -247,51 +252,57 @@ void MainWindow::CreateControls() {
     };
 
     // A build setting, never read from the settings file.
-    SiteUrl = QString::fromUtf8(LUMIDROP_SITE_URL);
+    siteUrl_ = QString::fromUtf8(LUMIDROP_SITE_URL);
 }
 
 // Every event binding of the window.
-void MainWindow::BindEvents() {
-    connect(SpinRed, &ChannelSpinBox::OnChange, this, &MainWindow::SpinRedChange);
-    connect(SpinGreen, &ChannelSpinBox::OnChange, this, &MainWindow::SpinGreenChange);
-    connect(SpinBlue, &ChannelSpinBox::OnChange, this, &MainWindow::SpinBlueChange);
-    connect(TrackRed, &ChannelSlider::OnChange, this, &MainWindow::TrackRedChange);
-    connect(TrackGreen, &ChannelSlider::OnChange, this, &MainWindow::TrackGreenChange);
-    connect(TrackBlue, &ChannelSlider::OnChange, this, &MainWindow::TrackBlueChange);
-    connect(TxtDec, &CodeField::OnKeyUp, this, &MainWindow::TxtDecKeyUp);
-    connect(TxtWeb, &CodeField::OnKeyUp, this, &MainWindow::TxtWebKeyUp);
-    connect(Color1, &Swatch::OnMouseDown, this, &MainWindow::Color1MouseDown);
-    connect(Color2, &Swatch::OnMouseDown, this, &MainWindow::Color2MouseDown);
-    connect(Color3, &Swatch::OnMouseDown, this, &MainWindow::Color3MouseDown);
-    connect(Color4, &Swatch::OnMouseDown, this, &MainWindow::Color4MouseDown);
-    connect(Color5, &Swatch::OnMouseDown, this, &MainWindow::Color5MouseDown);
-    connect(Color6, &Swatch::OnMouseDown, this, &MainWindow::Color6MouseDown);
-    connect(Color7, &Swatch::OnMouseDown, this, &MainWindow::Color7MouseDown);
-    connect(Color8, &Swatch::OnMouseDown, this, &MainWindow::Color8MouseDown);
-    connect(Color9, &Swatch::OnMouseDown, this, &MainWindow::Color9MouseDown);
-    connect(Color10, &Swatch::OnMouseDown, this, &MainWindow::Color10MouseDown);
-    connect(BtnChooseColor, &QPushButton::clicked, this, [this] { BtnChooseColorClick(BtnChooseColor); });
-    connect(LblSite, &LinkLabel::OnClick, this, &MainWindow::LblSiteClick);
-    connect(BtnPick, &QPushButton::clicked, this, [this] { BtnPickClick(BtnPick); });
+void MainWindow::bindEvents() {
+    for (std::size_t c = 0; c < spins.size(); ++c) {
+        connect(spins[c], &ChannelSpinBox::OnChange, this, [this, c] { spinEdited(c); });
+        connect(sliders[c], &ChannelSlider::OnChange, this, [this, c] { sliderMoved(c); });
+    }
+    const auto onEnter = [](void (MainWindow::*apply)(), MainWindow* window) {
+        return [apply, window](QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
+            if (key == 13)
+                (window->*apply)();
+        };
+    };
+    connect(decimalField, &CodeField::OnKeyUp, this, onEnter(&MainWindow::applyDecimalCode, this));
+    connect(webCodeField, &CodeField::OnKeyUp, this, onEnter(&MainWindow::applyWebCode, this));
+    connect(chooseButton, &QPushButton::clicked, this, [this] { chooseColour(); });
+    connect(siteLink, &LinkLabel::OnClick, this, [this] { openSite(); });
+    connect(sniffButton, &QPushButton::clicked, this, [this] { sniff(); });
 
     // Drag and drop. The swatches and the panel start their own drags; the controls bound
-    // here take drops, every other one (the spin boxes, LblSite, Image1) refuses them.
-    for (Swatch* swatch : swatches_) {
-        connect(DragEvents::of(swatch), &DragEvents::OnDragOver, this, &MainWindow::ColorDragOver);
-        connect(DragEvents::of(swatch), &DragEvents::OnDragDrop, this, &MainWindow::ColorDragDrop);
-        connect(swatch, &Swatch::OnSelectRequest, this, &MainWindow::ColorSelectRequest);
-        connect(swatch, &Swatch::OnUseColourRequest, this, &MainWindow::ColorUseColourRequest);
-        connect(swatch, &Swatch::OnStoreColourRequest, this, &MainWindow::ColorStoreColourRequest);
+    // here take drops, every other one (the spin boxes, the link, the badge) refuses them.
+    // Every drag from inside the window may be dropped on any of them; the drop decides what
+    // it does by where the drag started.
+    const auto acceptsDrag = [](QObject*, QObject*, int, int, DragState, bool& accept) {
+        accept = true;
+    };
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        Swatch* swatch = swatches[i];
+        connect(swatch, &Swatch::OnMouseDown, this, [this, i] { selectSwatch(i); });
+        connect(DragEvents::of(swatch), &DragEvents::OnDragOver, this, acceptsDrag);
+        connect(DragEvents::of(swatch), &DragEvents::OnDragDrop, this,
+                [this, i](QObject*, QObject* source) {
+                    dropOnSwatch(i, qobject_cast<QWidget*>(source));
+                });
+        // A screen reader's actions: what a press, this swatch dropped on the panel and the
+        // panel dropped on it do.
+        connect(swatch, &Swatch::OnSelectRequest, this, [this, i] { selectSwatch(i); });
+        connect(swatch, &Swatch::OnUseColourRequest, this, [this, swatch] { dropOnPanel(swatch); });
+        connect(swatch, &Swatch::OnStoreColourRequest, this,
+                [this, i] { dropOnSwatch(i, colourPanel); });
     }
-    connect(DragEvents::of(PanelColor), &DragEvents::OnDragOver, this,
-            &MainWindow::PanelColorDragOver);
-    connect(DragEvents::of(PanelColor), &DragEvents::OnDragDrop, this,
-            &MainWindow::PanelColorDragDrop);
-    QWidget* const dropOnly[] = {this,    Label1,   Label2,     Label3,    Label5,
-                                 Label6,  TrackRed, TrackGreen, TrackBlue, BtnChooseColor,
-                                 BtnPick, TxtWeb,   TxtDec};
+    connect(DragEvents::of(colourPanel), &DragEvents::OnDragOver, this, acceptsDrag);
+    connect(DragEvents::of(colourPanel), &DragEvents::OnDragDrop, this,
+            [this](QObject*, QObject* source) { dropOnPanel(qobject_cast<QWidget*>(source)); });
+    QWidget* const dropOnly[] = {this,         redLabel,     greenLabel,  blueLabel,  decimalLabel,
+                                 webCodeLabel, redSlider,    greenSlider, blueSlider, chooseButton,
+                                 sniffButton,  webCodeField, decimalField};
     for (QWidget* control : dropOnly)
-        connect(DragEvents::of(control), &DragEvents::OnDragOver, this, &MainWindow::ColorDragOver);
+        connect(DragEvents::of(control), &DragEvents::OnDragOver, this, acceptsDrag);
     new DropRouter(this);
 }
 
@@ -311,47 +322,49 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Stays refused unless the close handler returns: a failure there keeps the window open.
+    // Stays refused unless the settings are saved: a failure there keeps the window open.
     event->ignore();
-    FormClose(this);
-    XMLPropStorage1.save();
+    saveSettings();
     event->accept();
 }
 
 // ---- Settings ---------------------------------------------------------------------------
 
-void MainWindow::FormCreate(QObject*) {
-    XMLPropStorage1.restore();
+// The stored values go into the window, then the store marks itself restored; a failure ends
+// start-up where it happened.
+void MainWindow::restoreSettings() {
+    settings.restore();
 
     // Where the window cannot be placed, its position is neither loaded nor ever changed, so
     // the close keeps what the file holds: a session under X11 finds its place again.
     if (!onWayland()) {
-        const std::int32_t left = XMLPropStorage1.readInteger("WinPosX", kDefaultPosition);
-        const std::int32_t top = XMLPropStorage1.readInteger("WinPosY", kDefaultPosition);
-        FrmMain->PlaceWindow(left, top);
+        const std::int32_t left = settings.readInteger("WinPosX", kDefaultPosition);
+        const std::int32_t top = settings.readInteger("WinPosY", kDefaultPosition);
+        placeWindow(left, top);
         loadedKeys_.insert({"WinPosX", "WinPosY"});
     }
 
-    TxtWeb->setText(fromUtf8(XMLPropStorage1.readString("Color", kDefaultColor)));
+    webCodeField->setText(fromUtf8(settings.readString("Color", kDefaultColor)));
     loadedKeys_.insert("Color");
 
-    for (std::size_t i = 0; i < swatches_.size(); ++i) {
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
         const std::string key = kSwatches[i].name;
-        swatches_[i]->setBrushColor(webCodeToColour(XMLPropStorage1.readString(key, kSwatches[i].stored)));
-        swatches_[i]->setHint(fromUtf8(XMLPropStorage1.readString(key, kSwatches[i].stored)));
+        swatches[i]->setBrushColor(webCodeToColour(settings.readString(key, kSwatches[i].stored)));
+        swatches[i]->setHint(fromUtf8(settings.readString(key, kSwatches[i].stored)));
         loadedKeys_.insert(key);
     }
 
-    const std::string web = toUtf8(TxtWeb->text());
+    const std::string web = toUtf8(webCodeField->text());
     if (isHex(web)) {
-        PanelColor->setColor(webCodeToColour(web));
-        RefreshFromPanel();
-        TxtDec->setText(fromUtf8(colourToDecimal(PanelColor->color())));
+        colourPanel->setColor(webCodeToColour(web));
+        refreshFromPanel();
+        decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
     }
+    settings.restore();
 }
 
-void MainWindow::FormClose(QObject*) {
-    KeyValues values = StoredKeyValues();
+void MainWindow::saveSettings() {
+    KeyValues values = storedKeyValues();
     // A key start-up could not load keeps what the file holds for it (or its default), unless
     // the user changed it since. A damaged file leaves the window's value; one that cannot be
     // read at all fails the close, as replacing it would lose what it holds unseen.
@@ -361,31 +374,32 @@ void MainWindow::FormClose(QObject*) {
         if (loadedKeys_.count(key) != 0 || value != valuesAfterStartup_[i].second)
             continue;
         try {
-            value = XMLPropStorage1.readString(key, DefaultOf(key));
+            value = settings.readString(key, DefaultOf(key));
         } catch (const SettingsOpenError&) {
             throw;
         } catch (const SettingsError&) {
             fileParses = false;
         }
     }
-    XMLPropStorage1.rewrite(values);
+    settings.rewrite(values);
+    settings.save();
 }
 
-MainWindow::KeyValues MainWindow::StoredKeyValues() const {
+MainWindow::KeyValues MainWindow::storedKeyValues() const {
     KeyValues values;
     // Under Wayland x() and y() are whatever Qt last assumed, not where the window is.
     const bool placed = !onWayland();
-    values.emplace_back("WinPosX", placed ? intToStr(FrmMain->x()) : DefaultOf("WinPosX"));
-    values.emplace_back("WinPosY", placed ? intToStr(FrmMain->y()) : DefaultOf("WinPosY"));
-    values.emplace_back("Color", toUtf8(TxtWeb->text()));
-    for (std::size_t i = 0; i < swatches_.size(); ++i)
-        values.emplace_back(kSwatches[i].name, toUtf8(swatches_[i]->hint()));
+    values.emplace_back("WinPosX", placed ? intToStr(x()) : DefaultOf("WinPosX"));
+    values.emplace_back("WinPosY", placed ? intToStr(y()) : DefaultOf("WinPosY"));
+    values.emplace_back("Color", toUtf8(webCodeField->text()));
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        values.emplace_back(kSwatches[i].name, toUtf8(swatches[i]->hint()));
     return values;
 }
 
 // A stored position is used as it is while any part of the window would be on a screen; one
 // wholly off every screen (a monitor since unplugged) moves onto the primary screen.
-void MainWindow::PlaceWindow(int left, int top) {
+void MainWindow::placeWindow(int left, int top) {
     const QRect wanted(QPoint(left, top), frameGeometry().size());
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->geometry().intersects(wanted)) {
@@ -404,195 +418,137 @@ void MainWindow::PlaceWindow(int left, int top) {
 
 // ---- Current colour editor -------------------------------------------------------------
 
-void MainWindow::SetColourFromSpins() {
-    PanelColor->setColor(rgbToColour(SpinRed->value(), SpinGreen->value(), SpinBlue->value()));
-    TxtDec->setText(fromUtf8(colourToDecimal(PanelColor->color())));
-    TxtWeb->setText(fromUtf8(colourToWebCode(PanelColor->color())));
+void MainWindow::colourFromSpins() {
+    colourPanel->setColor(rgbToColour(redSpin->value(), greenSpin->value(), blueSpin->value()));
+    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
+    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
 }
 
-void MainWindow::SpinRedChange(QObject*) {
-    TrackRed->setPosition(SpinRed->value());
-    SetColourFromSpins();
+void MainWindow::spinEdited(std::size_t channel) {
+    sliders[channel]->setPosition(spins[channel]->value());
+    colourFromSpins();
 }
 
-void MainWindow::SpinGreenChange(QObject*) {
-    TrackGreen->setPosition(SpinGreen->value());
-    SetColourFromSpins();
+void MainWindow::sliderMoved(std::size_t channel) {
+    spins[channel]->setValue(sliders[channel]->position());
+    colourFromSpins();
 }
 
-void MainWindow::SpinBlueChange(QObject*) {
-    TrackBlue->setPosition(SpinBlue->value());
-    SetColourFromSpins();
+// The spin boxes first, then the sliders: each slider that moves runs its own handler, which
+// rebuilds the panel's colour from the spin boxes.
+void MainWindow::refreshFromPanel() {
+    const Colour colour = colourPanel->color();
+    redSpin->setValue(red(colour));
+    greenSpin->setValue(green(colour));
+    blueSpin->setValue(blue(colour));
+    for (std::size_t c = 0; c < sliders.size(); ++c)
+        sliders[c]->setPosition(spins[c]->value());
 }
 
-void MainWindow::TrackRedChange(QObject*) {
-    SpinRed->setValue(TrackRed->position());
-    SetColourFromSpins();
-}
-
-void MainWindow::TrackGreenChange(QObject*) {
-    SpinGreen->setValue(TrackGreen->position());
-    SetColourFromSpins();
-}
-
-void MainWindow::TrackBlueChange(QObject*) {
-    SpinBlue->setValue(TrackBlue->position());
-    SetColourFromSpins();
-}
-
-void MainWindow::RefreshFromPanel() {
-    CurRed = red(PanelColor->color());
-    CurGreen = green(PanelColor->color());
-    CurBlue = blue(PanelColor->color());
-    SpinRed->setValue(CurRed);
-    SpinGreen->setValue(CurGreen);
-    SpinBlue->setValue(CurBlue);
-    TrackRed->setPosition(SpinRed->value());
-    TrackGreen->setPosition(SpinGreen->value());
-    TrackBlue->setPosition(SpinBlue->value());
-}
-
-void MainWindow::TxtDecKeyUp(QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
-    const QString text = TxtDec->text();
+void MainWindow::applyDecimalCode() {
+    const QString text = decimalField->text();
     const std::string digits = toUtf8(text);
-    if (key != 13 || !isInteger(digits) || strToInt(digits) >= 16777216 || text == LastDecText)
+    if (!isInteger(digits) || strToInt(digits) >= 16777216 || text == lastDecimalText_)
         return;
-    LastDecText = text;
-    PanelColor->setColor(decimalToColour(digits));
-    RefreshFromPanel();
-    TxtWeb->setText(fromUtf8(colourToWebCode(PanelColor->color())));
+    lastDecimalText_ = text;
+    colourPanel->setColor(decimalToColour(digits));
+    refreshFromPanel();
+    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
 }
 
-void MainWindow::TxtWebKeyUp(QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
-    const std::string code = toUtf8(TxtWeb->text());
-    if (key != 13 || !isHex(code))
+void MainWindow::applyWebCode() {
+    const std::string code = toUtf8(webCodeField->text());
+    if (!isHex(code))
         return;
-    PanelColor->setColor(webCodeToColour(code));
-    RefreshFromPanel();
-    TxtDec->setText(fromUtf8(colourToDecimal(PanelColor->color())));
+    colourPanel->setColor(webCodeToColour(code));
+    refreshFromPanel();
+    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
+}
+
+void MainWindow::takeColour(Colour colour) {
+    colourPanel->setColor(colour);
+    refreshFromPanel();
+    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
+    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
 }
 
 // ---- Swatches ----------------------------------------------------------------------------
 
-void MainWindow::SelectSwatch(Swatch* selected) {
-    for (Swatch* swatch : swatches_) {
-        if (swatch != selected)
-            swatch->setPenStyle(PenStyle::psClear);
+void MainWindow::selectSwatch(std::size_t index) {
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        if (i != index)
+            swatches[i]->setPenStyle(PenStyle::psClear);
     }
-    selected->setPenStyle(PenStyle::psDot);
-}
-
-#define LUMIDROP_SWATCH_MOUSE_DOWN(N)                                                          \
-    void MainWindow::Color##N##MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int,  \
-                                       int) {                                                  \
-        SelectSwatch(Color##N);                                                                \
-    }
-LUMIDROP_SWATCH_MOUSE_DOWN(1)
-LUMIDROP_SWATCH_MOUSE_DOWN(2)
-LUMIDROP_SWATCH_MOUSE_DOWN(3)
-LUMIDROP_SWATCH_MOUSE_DOWN(4)
-LUMIDROP_SWATCH_MOUSE_DOWN(5)
-LUMIDROP_SWATCH_MOUSE_DOWN(6)
-LUMIDROP_SWATCH_MOUSE_DOWN(7)
-LUMIDROP_SWATCH_MOUSE_DOWN(8)
-LUMIDROP_SWATCH_MOUSE_DOWN(9)
-LUMIDROP_SWATCH_MOUSE_DOWN(10)
-#undef LUMIDROP_SWATCH_MOUSE_DOWN
-
-void MainWindow::ColorDragOver(QObject*, QObject*, int, int, DragState, bool& accept) {
-    accept = true;
-}
-
-void MainWindow::PanelColorDragOver(QObject*, QObject*, int, int, DragState, bool& accept) {
-    accept = true;
+    swatches[index]->setPenStyle(PenStyle::psDot);
 }
 
 // The panel dropped on a swatch stores the current colour there.
-void MainWindow::ColorDragDrop(QObject* sender, QObject* source, int, int) {
-    auto* swatch = qobject_cast<Swatch*>(sender);
-    if (!qobject_cast<ColourPanel*>(source) || !swatch)
-        return;
-    swatch->setBrushColor(PanelColor->color());
-    // The code of the colour itself, not TxtWeb's text: the field may hold unapplied typing
-    // ("#12"), and the hint is what the settings file keeps as the swatch's colour.
-    swatch->setHint(fromUtf8(colourToWebCode(PanelColor->color())));
+void MainWindow::dropOnSwatch(std::size_t index, QWidget* source) {
+    if (qobject_cast<ColourPanel*>(source))
+        storeColour(index);
+}
+
+void MainWindow::storeColour(std::size_t index) {
+    swatches[index]->setBrushColor(colourPanel->color());
+    // The code of the colour itself, not the web code field's text: the field may hold
+    // unapplied typing ("#12"), and the hint is what the settings file keeps as the swatch's
+    // colour.
+    swatches[index]->setHint(fromUtf8(colourToWebCode(colourPanel->color())));
 }
 
 // A swatch dropped on the panel makes its colour the current one.
-void MainWindow::PanelColorDragDrop(QObject*, QObject* source, int, int) {
-    auto* swatch = qobject_cast<Swatch*>(source);
-    if (!swatch)
-        return;
-    PanelColor->setColor(swatch->brushColor());
-    RefreshFromPanel();
-    TxtDec->setText(fromUtf8(colourToDecimal(PanelColor->color())));
-    TxtWeb->setText(fromUtf8(colourToWebCode(PanelColor->color())));
-}
-
-void MainWindow::ColorSelectRequest(QObject* sender) {
-    if (auto* swatch = qobject_cast<Swatch*>(sender))
-        SelectSwatch(swatch);
-}
-
-void MainWindow::ColorUseColourRequest(QObject* sender) {
-    PanelColorDragDrop(PanelColor, sender, 0, 0);
-}
-
-void MainWindow::ColorStoreColourRequest(QObject* sender) {
-    ColorDragDrop(sender, PanelColor, 0, 0);
+void MainWindow::dropOnPanel(QWidget* source) {
+    if (auto* swatch = qobject_cast<Swatch*>(source))
+        takeColour(swatch->brushColor());
 }
 
 // ---- Colour chooser and link ----------------------------------------------------------------
 
-void MainWindow::BtnChooseColorClick(QObject*) {
-    ColorDialog1->Color = PanelColor->color();
-    if (!ColorDialog1->execute(this))
+void MainWindow::chooseColour() {
+    chooser->Color = colourPanel->color();
+    if (!chooser->execute(this))
         return;
-    PanelColor->setColor(ColorDialog1->Color);
-    const int r = red(ColorDialog1->Color);
-    const int g = green(ColorDialog1->Color);
-    const int b = blue(ColorDialog1->Color);
+    const Colour chosen = chooser->Color;
+    colourPanel->setColor(chosen);
+    const int channels[] = {red(chosen), green(chosen), blue(chosen)};
     // Interleaved: each slider that moves runs its handler, which rebuilds the panel and the
     // codes from spin boxes that hold the new value only for the channels written so far.
-    SpinRed->setValue(r);
-    TrackRed->setPosition(r);
-    SpinGreen->setValue(g);
-    TrackGreen->setPosition(g);
-    SpinBlue->setValue(b);
-    TrackBlue->setPosition(b);
-    TxtDec->setText(fromUtf8(colourToDecimal(PanelColor->color())));
-    TxtWeb->setText(fromUtf8(colourToWebCode(PanelColor->color())));
+    for (std::size_t c = 0; c < spins.size(); ++c) {
+        spins[c]->setValue(channels[c]);
+        sliders[c]->setPosition(channels[c]);
+    }
+    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
+    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
 }
 
 // The result is ignored: a page that does not open shows nothing.
-void MainWindow::LblSiteClick(QObject*) {
-    if (SiteUrl.isEmpty())
+void MainWindow::openSite() {
+    if (siteUrl_.isEmpty())
         return;
-    QDesktopServices::openUrl(QUrl(SiteUrl));
+    QDesktopServices::openUrl(QUrl(siteUrl_));
 }
 
 // ---- Sniffer ------------------------------------------------------------------------------
 
-void MainWindow::SetScreenCapture(std::unique_ptr<ScreenCapture> capture) {
-    Capture = std::move(capture);
+void MainWindow::setScreenCapture(std::unique_ptr<ScreenCapture> capture) {
+    capture_ = std::move(capture);
 }
 
-void MainWindow::BtnPickClick(QObject*) {
-    if (!Capture)
-        Capture = makeScreenCapture(QGuiApplication::platformName());
+void MainWindow::sniff() {
+    if (!capture_)
+        capture_ = makeScreenCapture(QGuiApplication::platformName());
     QScreen* screen = QGuiApplication::primaryScreen();
     // The click has left the button drawn pressed until the next paint; the snapshot must show
     // the desktop as the user sees it apart from the cursor.
-    drawOnScreenNow(BtnPick);
+    drawOnScreenNow(sniffButton);
     // Taken before the pick window exists, so it shows the desktop as it was at the click. A
     // failure here shows no window and changes nothing.
-    ScreenPixels.emplace(Capture->take(*screen));
+    Snapshot snapshot = capture_->take(*screen);
     // However the sniff ends, and only once the modal wait has returned: pointer events queued
-    // behind the pick still read the snapshot.
+    // behind the pick still read the snapshot, which goes with the window.
     const auto cleanUp = qScopeGuard([this] {
-        delete PickForm;
-        PickForm = nullptr;
-        ScreenPixels.reset();
+        delete sniffWindow_;
+        sniffWindow_ = nullptr;
 #ifdef __GLIBC__
         // Without shared memory the snapshot and the window's backing store are heap blocks of
         // a screen's size, which glibc keeps and lets pile up from one sniff to the next.
@@ -602,39 +558,36 @@ void MainWindow::BtnPickClick(QObject*) {
         // the main window takes it back, and Qt its focused control.
         activateWindow();
     });
-    PickForm = new SniffWindow(this, *ScreenPixels, screen);
-    const QPoint start = PickForm->pixelUnderCursor();
-    PickX = start.x();
-    PickY = start.y();
+    sniffWindow_ = new SniffWindow(this, std::move(snapshot), screen);
     // A fresh cursor each sniff; the last one goes with the last pick window.
-    PickForm->setCursor(loadPickerCursor());
-    connect(PickForm, &SniffWindow::OnMouseMove, this, &MainWindow::ImgPickMouseMove);
-    connect(PickForm, &SniffWindow::OnMouseUp, this, &MainWindow::ImgPickMouseUp);
-    PickForm->exec();
+    sniffWindow_->setCursor(loadPickerCursor());
+    connect(sniffWindow_, &SniffWindow::OnMouseMove, this,
+            [this](QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
+                sniffPointerMoved(QPoint(x, y));
+            });
+    connect(sniffWindow_, &SniffWindow::OnMouseUp, this, [this] { sniffReleased(); });
+    sniffWindow_->exec();
 }
 
 // Off the snapshot (the pointer dragged onto another screen) there is nothing to show.
-void MainWindow::ImgPickMouseMove(QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
-    PickX = x;
-    PickY = y;
-    if (!ScreenPixels->contains(PickX, PickY)) {
-        PickForm->hidePreview();
+void MainWindow::sniffPointerMoved(QPoint pixel) {
+    const Snapshot& snapshot = sniffWindow_->pixels();
+    if (!snapshot.contains(pixel.x(), pixel.y())) {
+        sniffWindow_->hidePreview();
         return;
     }
-    PickForm->showPreview(QPoint(PickX, PickY), ScreenPixels->pixel(PickX, PickY));
+    sniffWindow_->showPreview(pixel, snapshot.pixel(pixel.x(), pixel.y()));
 }
 
 // Any button picks, at the last move's pixel; off the snapshot nothing is picked and the sniff
 // goes on.
-void MainWindow::ImgPickMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t,
-                              std::int32_t) {
-    if (!ScreenPixels->contains(PickX, PickY))
+void MainWindow::sniffReleased() {
+    const Snapshot& snapshot = sniffWindow_->pixels();
+    const QPoint pixel = sniffWindow_->pointedPixel();
+    if (!snapshot.contains(pixel.x(), pixel.y()))
         return;
-    PanelColor->setColor(ScreenPixels->pixel(PickX, PickY));
-    RefreshFromPanel();
-    TxtDec->setText(fromUtf8(colourToDecimal(PanelColor->color())));
-    TxtWeb->setText(fromUtf8(colourToWebCode(PanelColor->color())));
-    PickForm->close();
+    takeColour(snapshot.pixel(pixel.x(), pixel.y()));
+    sniffWindow_->close();
 }
 
 } // namespace lumidrop

@@ -2,16 +2,14 @@
 
 #include "Colour.hpp"
 #include "SettingsStore.hpp"
-#include "DragEvents.hpp"
-#include "Snapshot.hpp"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,118 +20,34 @@ class QPushButton;
 
 namespace lumidrop {
 
-class ScreenCapture;
-class ColourChooser;
-class CodeField;
-class LinkLabel;
-class SniffWindow;
-class ColourPanel;
-class Swatch;
-class ChannelSpinBox;
 class ChannelSlider;
+class ChannelSpinBox;
+class CodeField;
+class ColourChooser;
+class ColourPanel;
+class LinkLabel;
+class ScreenCapture;
+class SniffWindow;
+class Swatch;
 
-// The main window: every control of the layout, the event handlers and the editor's state.
+// Lumidrop's one window: the current colour with its channels and codes, the ten swatches,
+// the sniff, the colour chooser and the link; its settings are restored when it is made and
+// saved when it closes.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Controls, in the order of creation.
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    LinkLabel* LblSite = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label5 = nullptr;
-    Swatch* Color1 = nullptr;
-    Swatch* Color2 = nullptr;
-    Swatch* Color3 = nullptr;
-    Swatch* Color4 = nullptr;
-    Swatch* Color5 = nullptr;
-    Swatch* Color6 = nullptr;
-    Swatch* Color7 = nullptr;
-    Swatch* Color8 = nullptr;
-    Swatch* Color9 = nullptr;
-    Swatch* Color10 = nullptr;
-    ChannelSlider* TrackRed = nullptr;
-    ChannelSpinBox* SpinRed = nullptr;
-    ChannelSlider* TrackGreen = nullptr;
-    ChannelSpinBox* SpinGreen = nullptr;
-    ChannelSlider* TrackBlue = nullptr;
-    ChannelSpinBox* SpinBlue = nullptr;
-    ColourPanel* PanelColor = nullptr;
-    QPushButton* BtnChooseColor = nullptr;
-    CodeField* TxtWeb = nullptr;
-    CodeField* TxtDec = nullptr;
-    QPushButton* BtnPick = nullptr;
-    QLabel* Image1 = nullptr;
-    ColourChooser* ColorDialog1 = nullptr;
+    // The project's web page that the link opens; empty opens nothing.
+    QString siteUrl() const { return siteUrl_; }
+    void setSiteUrl(const QString& url) { siteUrl_ = url; }
 
-    // The project's web page that LblSite opens; empty opens nothing.
-    QString SiteUrl;
-    SettingsStore XMLPropStorage1;
+    // Replaces the screen capture chosen for the platform (tests hand in known images).
+    void setScreenCapture(std::unique_ptr<ScreenCapture> capture);
 
-    // The ten swatches in order, Color1 first.
-    const std::array<Swatch*, 10>& Swatches() const { return swatches_; }
-
-    // Editor: spreads the panel's colour to channels, spin boxes and sliders.
-    void RefreshFromPanel();
-
-    std::int32_t CurRed = 0;
-    std::int32_t CurGreen = 0;
-    std::int32_t CurBlue = 0;
-    QString LastDecText;
-
-    // Event handlers.
-    void FormCreate(QObject* sender);
-    void FormClose(QObject* sender);
-    void SpinRedChange(QObject* sender);
-    void SpinGreenChange(QObject* sender);
-    void SpinBlueChange(QObject* sender);
-    void TrackRedChange(QObject* sender);
-    void TrackGreenChange(QObject* sender);
-    void TrackBlueChange(QObject* sender);
-    void TxtDecKeyUp(QObject* sender, std::uint16_t& key, Qt::KeyboardModifiers shift);
-    void TxtWebKeyUp(QObject* sender, std::uint16_t& key, Qt::KeyboardModifiers shift);
-    void Color1MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color2MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color3MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color4MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color5MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color6MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color7MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color8MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color9MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Color10MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void ColorDragOver(QObject* sender, QObject* source, int x, int y, DragState state,
-                       bool& accept);
-    void PanelColorDragOver(QObject* sender, QObject* source, int x, int y, DragState state,
-                            bool& accept);
-    void ColorDragDrop(QObject* sender, QObject* source, int x, int y);
-    void PanelColorDragDrop(QObject* sender, QObject* source, int x, int y);
-    // A screen reader's swatch actions: what a press, the swatch dropped on the panel and the
-    // panel dropped on the swatch do.
-    void ColorSelectRequest(QObject* sender);
-    void ColorUseColourRequest(QObject* sender);
-    void ColorStoreColourRequest(QObject* sender);
-    void BtnChooseColorClick(QObject* sender);
-    void BtnPickClick(QObject* sender);
-    void LblSiteClick(QObject* sender);
-
-    // Sniffer: the pick window's handlers, in snapshot pixels.
-    void ImgPickMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x,
-                          std::int32_t y);
-    void ImgPickMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                        std::int32_t x, std::int32_t y);
-    // Replaces the Qt screen capture (tests hand in known images).
-    void SetScreenCapture(std::unique_ptr<ScreenCapture> capture);
-
-    // Exist only while a sniff runs: the pick window and the one snapshot it shows.
-    SniffWindow* PickForm = nullptr;
-    std::optional<Snapshot> ScreenPixels;
-    std::int32_t PickX = 0;
-    std::int32_t PickY = 0;
+    // The decimal code text last applied with Enter: the same text again applies nothing.
+    const QString& lastDecimalText() const { return lastDecimalText_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -142,23 +56,78 @@ protected:
 
 private:
     using KeyValues = std::vector<std::pair<std::string, std::string>>;
-    // The thirteen stored keys in the order the close writes them, with the window's values.
-    KeyValues StoredKeyValues() const;
-    void PlaceWindow(int left, int top);
-    void CreateControls();
-    void BindEvents();
-    void SetColourFromSpins();
-    void SelectSwatch(Swatch* selected);
 
-    std::array<Swatch*, 10> swatches_{};
+    void createControls();
+    void bindEvents();
+
+    // Settings: read into the window at start-up, written back at close.
+    void restoreSettings();
+    void saveSettings();
+    // The thirteen stored keys in the order the close writes them, with the window's values.
+    KeyValues storedKeyValues() const;
+    void placeWindow(int left, int top);
+
+    // The current colour editor.
+    void spinEdited(std::size_t channel);
+    void sliderMoved(std::size_t channel);
+    void applyDecimalCode();
+    void applyWebCode();
+    void colourFromSpins();
+    void refreshFromPanel();
+    // A swatch dropped on the panel or a sniffed pixel: the colour goes to every control.
+    void takeColour(Colour colour);
+
+    // The swatches; a drop's source is the control the drag started on.
+    void selectSwatch(std::size_t index);
+    void dropOnSwatch(std::size_t index, QWidget* source);
+    void dropOnPanel(QWidget* source);
+    void storeColour(std::size_t index);
+
+    void chooseColour();
+    void openSite();
+
+    // The sniff: a snapshot of the screen shown in a pick window until a release picks a pixel.
+    void sniff();
+    void sniffPointerMoved(QPoint pixel);
+    void sniffReleased();
+
+    // The controls, in the order of creation.
+    QLabel* redLabel = nullptr;
+    QLabel* greenLabel = nullptr;
+    QLabel* blueLabel = nullptr;
+    LinkLabel* siteLink = nullptr;
+    QLabel* webCodeLabel = nullptr;
+    QLabel* decimalLabel = nullptr;
+    std::array<Swatch*, 10> swatches{};
+    ChannelSlider* redSlider = nullptr;
+    ChannelSpinBox* redSpin = nullptr;
+    ChannelSlider* greenSlider = nullptr;
+    ChannelSpinBox* greenSpin = nullptr;
+    ChannelSlider* blueSlider = nullptr;
+    ChannelSpinBox* blueSpin = nullptr;
+    ColourPanel* colourPanel = nullptr;
+    QPushButton* chooseButton = nullptr;
+    CodeField* webCodeField = nullptr;
+    CodeField* decimalField = nullptr;
+    QPushButton* sniffButton = nullptr;
+    QLabel* badge = nullptr;
+    ColourChooser* chooser = nullptr;
+    // Red, green and blue.
+    std::array<ChannelSlider*, 3> sliders{};
+    std::array<ChannelSpinBox*, 3> spins{};
+
+    SettingsStore settings;
+    QString siteUrl_;
     // Keys that start-up loaded, and every key's value as start-up left it: the close keeps
     // what the file holds for a key that was neither loaded nor changed.
     std::set<std::string> loadedKeys_;
     KeyValues valuesAfterStartup_;
-    std::unique_ptr<ScreenCapture> Capture;
-};
 
-// The single main window, set before its construction runs.
-extern MainWindow* FrmMain;
+    QString lastDecimalText_;
+
+    std::unique_ptr<ScreenCapture> capture_;
+    // Exists only while a sniff runs, and holds the one snapshot of the screen.
+    SniffWindow* sniffWindow_ = nullptr;
+};
 
 } // namespace lumidrop

@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     try {
         window = std::make_unique<lumidrop::MainWindow>();
     } catch (...) {
-        lumidrop::FrmMain = nullptr;
         lumidrop::FailureReport::report(std::current_exception());
         return leave(1);
     }

@@ -41,6 +41,7 @@ SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
         serverPainted_ = true;
         setAttribute(Qt::WA_PaintOnScreen);
     }
+    pointedPixel_ = pixelUnderCursor();
 }
 
 // Window managers keep some windows of their own above every full-screen window (icewm and
@@ -183,8 +184,8 @@ void SniffWindow::paintEvent(QPaintEvent*) {
 // Qt rounds a widget event's position() and globalPosition() to whole logical pixels, a device
 // pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
 void SniffWindow::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pixel = pixelAt(event->scenePosition());
-    emit OnMouseMove(this, event->modifiers(), pixel.x(), pixel.y());
+    pointedPixel_ = pixelAt(event->scenePosition());
+    emit OnMouseMove(this, event->modifiers(), pointedPixel_.x(), pointedPixel_.y());
 }
 
 void SniffWindow::mouseReleaseEvent(QMouseEvent* event) {

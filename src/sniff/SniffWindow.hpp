@@ -30,6 +30,9 @@ public:
     QPoint pixelAt(QPointF position) const;
     // The snapshot pixel under the pointer as the platform reports it now.
     QPoint pixelUnderCursor() const;
+    // The snapshot pixel the pointer was last reported on: where it was when the window was
+    // made, then each move's. May lie outside the snapshot.
+    QPoint pointedPixel() const { return pointedPixel_; }
 
     // Moves the preview square next to `pixel` and fills it with `colour`.
     void showPreview(QPoint pixel, Colour colour);
@@ -62,6 +65,7 @@ private:
     void serverDrawSquare() const;
 
     Snapshot snapshot_;
+    QPoint pointedPixel_;
     // The square on screen: its frame and its pixels (outline and fill over the snapshot).
     QRect frame_;
     QImage preview_;

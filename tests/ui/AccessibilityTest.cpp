@@ -216,7 +216,7 @@ private slots:
         link->actionInterface()->doAction(QStringLiteral("Open"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(w_->SiteUrl)});
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(w_->siteUrl())});
 
         QCOMPARE(Read(ui().badge, QAccessible::Name), QStringLiteral("Lumidrop badge"));
     }

@@ -93,7 +93,7 @@ private slots:
         ExpectShows(0, 0, 0);
         QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
         QCOMPARE(ui().decimalField->text(), QStringLiteral("0"));
-        QVERIFY(w_->LastDecText.isEmpty());
+        QVERIFY(w_->lastDecimalText().isEmpty());
     }
 
     void dragRedTo200WithBlueSet() {
@@ -225,7 +225,7 @@ private slots:
 
     void decimalEntryWithLeadingZeros() {
         Enter(ui().decimalField, QStringLiteral("00255"));
-        QCOMPARE(w_->LastDecText, QStringLiteral("00255"));
+        QCOMPARE(w_->lastDecimalText(), QStringLiteral("00255"));
         ExpectShows(0, 0, 255);
         QCOMPARE(ui().decimalField->text(), QStringLiteral("255"));
 
@@ -257,11 +257,11 @@ private slots:
         Enter(ui().decimalField, text, Qt::Key(key));
         if (applies) {
             QCOMPARE(Panel(), decimalToColour(toUtf8(text)));
-            QCOMPARE(w_->LastDecText, text);
+            QCOMPARE(w_->lastDecimalText(), text);
             QCOMPARE(ui().webCodeField->text(), fromUtf8(colourToWebCode(Panel())));
         } else {
             QCOMPARE(Panel(), Colour{0});
-            QVERIFY(w_->LastDecText.isEmpty());
+            QVERIFY(w_->lastDecimalText().isEmpty());
             QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
             QCOMPARE(ui().redSlider->position(), 0);
         }
@@ -280,7 +280,7 @@ private slots:
         Drag(ui().redSlider, {9});
         ExpectShows(9, 0, 255);
         Enter(ui().decimalField, QStringLiteral("255"));
-        QCOMPARE(Panel(), rgbToColour(9, 0, 255)); // equals LastDecText: nothing
+        QCOMPARE(Panel(), rgbToColour(9, 0, 255)); // the text last applied: nothing
         Enter(ui().decimalField, QStringLiteral("0255"));
         ExpectShows(0, 0, 255);
     }
@@ -309,12 +309,12 @@ private slots:
         }
     }
 
-    void webEntryAgainAndLastDecTextUntouched() {
+    void webEntryAgainLeavesTheLastDecimalTextAlone() {
         Enter(ui().decimalField, QStringLiteral("100"));
         Enter(ui().webCodeField, QStringLiteral("#123456"));
         Enter(ui().webCodeField, QStringLiteral("#123456"));
         ExpectShows(0x12, 0x34, 0x56);
-        QCOMPARE(w_->LastDecText, QStringLiteral("100"));
+        QCOMPARE(w_->lastDecimalText(), QStringLiteral("100"));
     }
 
     void typedTextStaysUntilNextWrite() {
@@ -352,7 +352,7 @@ private slots:
             // Which code fields must now show exactly the code of the panel's colour.
             bool strictWeb = false, strictDec = false;
             const Colour before = Panel();
-            const QString lastDecBefore = w_->LastDecText;
+            const QString lastDecBefore = w_->lastDecimalText();
             switch (action) {
             case 0:
                 sliders[channel]->setFocus();
@@ -380,10 +380,10 @@ private slots:
                     entered != lastDecBefore) {
                     strictWeb = true;
                     QCOMPARE(Panel(), decimalToColour(digits));
-                    QCOMPARE(w_->LastDecText, entered);
+                    QCOMPARE(w_->lastDecimalText(), entered);
                 } else {
                     QCOMPARE(Panel(), before);
-                    QCOMPARE(w_->LastDecText, lastDecBefore);
+                    QCOMPARE(w_->lastDecimalText(), lastDecBefore);
                 }
                 break;
             }

@@ -265,8 +265,8 @@ void MainWindowChooserTest::customColoursChangedInTheChooserAreGoneNextTime() {
 }
 
 void MainWindowChooserTest::linkOpensTheBuildsAddress() {
-    QCOMPARE(window_->SiteUrl, QString::fromUtf8(LUMIDROP_SITE_URL));
-    QVERIFY(!window_->SiteUrl.isEmpty());
+    QCOMPARE(window_->siteUrl(), QString::fromUtf8(LUMIDROP_SITE_URL));
+    QVERIFY(!window_->siteUrl().isEmpty());
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
@@ -280,7 +280,7 @@ void MainWindowChooserTest::linkOpensTheBuildsAddress() {
 }
 
 void MainWindowChooserTest::emptyAddressOpensNothing() {
-    window_->SiteUrl.clear();
+    window_->setSiteUrl(QString());
     const QString before = EditorState(*window_);
 
     UrlCatcher catcher;

@@ -40,7 +40,6 @@ private slots:
     }
 
     void windowFrame() {
-        QCOMPARE(FrmMain, w_.get());
         QCOMPARE(w_->windowTitle(), QStringLiteral("Lumidrop - The Lumidrop"));
         QCOMPARE(w_->size(), QSize(356, 231));
         QCOMPARE(w_->minimumSize(), QSize(356, 231));

@@ -59,12 +59,15 @@ private:
     // Clicks Sniff and runs `during` inside the sniff; returns when the sniff has ended.
     void Sniff(const std::function<void(SniffWindow&)>& during);
     void Pick(SniffWindow& form, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
+    void ApplyDecimalCode(const QString& text);
 
     // The window reads and writes its settings file in the working folder: a scratch one.
     QTemporaryDir workDir_;
     QString previousDir_;
     std::unique_ptr<MainWindow> frm_;
     WindowParts ui() const { return WindowParts(*frm_); }
+    // The running sniff's pick window; none once the sniff has ended.
+    SniffWindow* PickWindow() const { return frm_->findChild<SniffWindow*>(); }
     FakeCapture* capture_ = nullptr;
     QStringList reports_;
     QTimer boxCloser_;
@@ -83,7 +86,7 @@ void SnifferTest::init() {
     frm_ = std::make_unique<MainWindow>();
     auto capture = std::make_unique<FakeCapture>();
     capture_ = capture.get();
-    frm_->SetScreenCapture(std::move(capture));
+    frm_->setScreenCapture(std::move(capture));
     frm_->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
     // Any failure report is answered with OK and kept, so a stray one fails the test, not hangs.
@@ -106,14 +109,14 @@ void SnifferTest::cleanup() {
 
 void SnifferTest::Sniff(const std::function<void(SniffWindow&)>& during) {
     QTimer::singleShot(0, this, [this, during] {
-        SniffWindow* form = frm_->PickForm;
+        SniffWindow* form = PickWindow();
         if (form == nullptr)
             return;
         if (QTest::qWaitForWindowExposed(form))
             during(*form);
-        if (frm_->PickForm != nullptr && frm_->PickForm->isVisible()) {
+        if (PickWindow() != nullptr && PickWindow()->isVisible()) {
             leftOpen_ = true;
-            frm_->PickForm->reject();
+            PickWindow()->reject();
         }
     });
     QTest::mouseClick(ui().sniffButton, Qt::LeftButton);
@@ -123,6 +126,13 @@ void SnifferTest::Pick(SniffWindow& form, QPoint pixel, Qt::MouseButton button) 
     SendPointer(&form, QEvent::MouseMove, pixel);
     SendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
     SendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
+}
+
+void SnifferTest::ApplyDecimalCode(const QString& text) {
+    ui().decimalField->setText(text);
+    ui().decimalField->setFocus();
+    QTest::keyClick(ui().decimalField, Qt::Key_Return);
+    QCOMPARE(frm_->lastDecimalText(), text);
 }
 
 void SnifferTest::coversThePrimaryWithOneSnapshot() {
@@ -135,16 +145,14 @@ void SnifferTest::coversThePrimaryWithOneSnapshot() {
         // The eyedropper from the embedded cursor file, its hotspot at the tip.
         QCOMPARE(form.cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(form.cursor().hotSpot(), QPoint(1, 30));
-        QCOMPARE(frm_->ScreenPixels->size(), DeviceSize(*primary));
+        QCOMPARE(form.pixels().size(), DeviceSize(*primary));
         // The window, the pixel reads and the capture's own image: one buffer.
-        QCOMPARE(frm_->ScreenPixels->image().constBits(), capture_->image.constBits());
         QCOMPARE(form.pixels().image().constBits(), capture_->image.constBits());
         Pick(form, QPoint(10, 10));
         QCOMPARE(form.pixels().image().constBits(), capture_->image.constBits());
     });
     QVERIFY(!leftOpen_);
-    QCOMPARE(frm_->PickForm, nullptr);
-    QVERIFY(!frm_->ScreenPixels);
+    QCOMPARE(PickWindow(), nullptr);
     QVERIFY(capture_->image.isDetached());
     Sniff([&](SniffWindow& form) { form.reject(); });
     QCOMPARE(capture_->grabs, 2);
@@ -184,12 +192,9 @@ void SnifferTest::anyButtonPicks() {
 
 // Pixel (255, 0) of the pattern is pure red.
 void SnifferTest::pickSetsEveryControl() {
-    frm_->LastDecText = QStringLiteral("4242");
+    ApplyDecimalCode(QStringLiteral("4242"));
     Sniff([&](SniffWindow& form) { Pick(form, QPoint(255, 0)); });
     QCOMPARE(ui().colourPanel->color(), 0x0000FFu);
-    QCOMPARE(frm_->CurRed, 255);
-    QCOMPARE(frm_->CurGreen, 0);
-    QCOMPARE(frm_->CurBlue, 0);
     QCOMPARE(ui().redSpin->value(), 255);
     QCOMPARE(ui().greenSpin->value(), 0);
     QCOMPARE(ui().blueSpin->value(), 0);
@@ -198,7 +203,7 @@ void SnifferTest::pickSetsEveryControl() {
     QCOMPARE(ui().blueSlider->position(), 0);
     QCOMPARE(ui().decimalField->text(), QStringLiteral("16711680"));
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#FF0000"));
-    QCOMPARE(frm_->LastDecText, QStringLiteral("4242"));
+    QCOMPARE(frm_->lastDecimalText(), QStringLiteral("4242"));
 }
 
 // The release's own position plays no part: without a move the pick is where the pointer was
@@ -209,7 +214,7 @@ void SnifferTest::releaseWithoutMovePicksThePixelUnderThePointer() {
     QCursor::setPos(primary->geometry().topLeft() + QPoint(400, 200));
     const QPoint expected(qRound(400 * ratio), qRound(200 * ratio));
     Sniff([&](SniffWindow& form) {
-        QCOMPARE(QPoint(frm_->PickX, frm_->PickY), expected);
+        QCOMPARE(form.pointedPixel(), expected);
         SendPointer(&form, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     });
     QVERIFY(!leftOpen_);
@@ -228,8 +233,8 @@ void SnifferTest::closeRequestChangesNothing() {
     });
     QVERIFY(!leftOpen_);
     QVERIFY(closed.isNull());
-    QCOMPARE(frm_->PickForm, nullptr);
-    QVERIFY(!frm_->ScreenPixels);
+    QCOMPARE(PickWindow(), nullptr);
+    QVERIFY(capture_->image.isDetached());
     QCOMPARE(ui().colourPanel->color(), 0u);
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#123456"));
     QCOMPARE(ui().decimalField->text(), QStringLiteral("99"));
@@ -257,7 +262,7 @@ void SnifferTest::dragOffThePrimaryPicksNothing() {
         SendPointer(&form, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton,
                     Qt::LeftButton);
         SendPointer(&form, QEvent::MouseMove, QPoint(-30, 100), Qt::NoButton, Qt::LeftButton);
-        QCOMPARE(frm_->PickX, -30);
+        QCOMPARE(form.pointedPixel().x(), -30);
         QVERIFY(form.previewFrameRect().isEmpty());
         const QSize size = form.pixels().size();
         SendPointer(&form, QEvent::MouseMove, QPoint(size.width() + 4, size.height() + 9),
@@ -290,8 +295,7 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
     QVERIFY2(reports_[0].contains(QStringLiteral("Failed to get raw image from device")),
              qPrintable(reports_[0]));
     QVERIFY(!pickWindowSeen);
-    QCOMPARE(frm_->PickForm, nullptr);
-    QVERIFY(!frm_->ScreenPixels);
+    QCOMPARE(PickWindow(), nullptr);
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#00FF00"));
     QCOMPARE(ui().colourPanel->color(), 0u);
     // The next click tries again.

@@ -371,7 +371,7 @@ QString SoakTest::RandomDecText() {
     case 1: // leading zeros: the same number in other digits
         return QStringLiteral("%1").arg(Random(100000), 8, 10, QLatin1Char('0'));
     case 2:
-        return w_->LastDecText; // the rule that the same text twice does nothing
+        return w_->lastDecimalText(); // the rule that the same text twice does nothing
     default:
         return odd[Random(static_cast<int>(std::size(odd)))];
     }
@@ -414,7 +414,7 @@ WindowState SoakTest::Read() const {
     s.panel = Panel();
     s.web = ui().webCodeField->text();
     s.dec = ui().decimalField->text();
-    s.lastDec = w_->LastDecText;
+    s.lastDec = w_->lastDecimalText();
     const auto spins = Spins();
     const auto sliders = Sliders();
     for (std::size_t c = 0; c < 3; ++c) {
@@ -434,7 +434,7 @@ void SoakTest::OpenWindow() {
     w_ = std::make_unique<MainWindow>();
     auto capture = std::make_unique<FakeCapture>();
     capture_ = capture.get();
-    w_->SetScreenCapture(std::move(capture));
+    w_->setScreenCapture(std::move(capture));
     w_->show();
     Expect(QTest::qWaitForWindowExposed(w_.get()), QStringLiteral("the window never showed"));
     Activate();
@@ -499,7 +499,9 @@ void SoakTest::CheckInvariants() {
 
     Expect(s.pos == pos_,
            QStringLiteral("the window is not at %1,%2").arg(pos_.x()).arg(pos_.y()) + state);
-    Expect(w_->PickForm == nullptr && !w_->ScreenPixels, QStringLiteral("a sniff outlived itself"));
+    Expect(w_->findChild<SniffWindow*>() == nullptr &&
+               (capture_->image.isNull() || capture_->image.isDetached()),
+           QStringLiteral("a sniff outlived itself"));
     Expect(QApplication::activeModalWidget() == nullptr,
            QStringLiteral("a modal window is still open"));
     Expect(reports_.isEmpty(), "an error box came up: " + reports_.join(QStringLiteral(" | ")));
@@ -614,7 +616,7 @@ void SoakTest::DoDecEntry() {
     const std::string digits = toUtf8(entered);
     if (enter && isInteger(digits) && strToInt(digits) < 16777216 && entered != before.lastDec) {
         Expect(Panel() == decimalToColour(digits), "the decimal entry did not apply");
-        Expect(w_->LastDecText == entered, "LastDecText is not the applied text");
+        Expect(w_->lastDecimalText() == entered, "the last decimal text is not the applied text");
         // The field is written only when a slider moved, that is when the colour changed.
         const QString shown = Panel() != before.panel ? Dec(Panel()) : entered;
         Expect(ui().decimalField->text() == shown,
@@ -638,7 +640,7 @@ void SoakTest::DoWebEntry() {
     const QString typed = text.left(7);
     if (enter && isHex(toUtf8(typed))) {
         Expect(Panel() == webCodeToColour(toUtf8(typed)), "the web entry did not apply");
-        Expect(w_->LastDecText == before.lastDec, "a web entry changed LastDecText");
+        Expect(w_->lastDecimalText() == before.lastDec, "a web entry changed the last decimal text");
         strictWeb_ = strictDec_ = true;
     } else {
         WindowState expected = before;
@@ -820,10 +822,11 @@ void SoakTest::DoSniff() {
     DuringModal<SniffWindow>(
         [&] { QTest::mouseClick(ui().sniffButton, Qt::LeftButton); },
         [&](SniffWindow& form) {
-            Expect(&form == w_->PickForm, QStringLiteral("the modal window is not PickForm"));
+            Expect(&form == w_->findChild<SniffWindow*>(),
+                   QStringLiteral("the modal window is not the window's pick window"));
             Expect(QTest::qWaitForWindowExposed(&form),
                    QStringLiteral("the pick window never showed"));
-            Expect(QPoint(w_->PickX, w_->PickY) == start,
+            Expect(form.pointedPixel() == start,
                    QStringLiteral("the sniff did not start at the pointer"));
             const QSize size = form.pixels().size();
             const QRect snapshot(QPoint(0, 0), size);
@@ -980,7 +983,7 @@ void SoakTest::DoLink() {
     const WindowState before = Read();
     openedUrls_.clear();
     QTest::mouseClick(ui().siteLink, Qt::LeftButton, {}, ui().siteLink->rect().center());
-    Expect(openedUrls_ == QList<QUrl>{QUrl(w_->SiteUrl)},
+    Expect(openedUrls_ == QList<QUrl>{QUrl(w_->siteUrl())},
            QStringLiteral("the link did not open its page once"));
     ExpectState(before, QStringLiteral("the link changed something"));
 }

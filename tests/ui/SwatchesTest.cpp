@@ -34,7 +34,6 @@ struct WindowState {
     QString dec;
     std::array<int, 3> spins{};
     std::array<int, 3> tracks{};
-    std::array<int, 3> current{};
 };
 
 WindowState Read(const MainWindow& frm) {
@@ -51,7 +50,6 @@ WindowState Read(const MainWindow& frm) {
     state.spins = {parts.redSpin->value(), parts.greenSpin->value(), parts.blueSpin->value()};
     state.tracks = {parts.redSlider->position(), parts.greenSlider->position(),
                     parts.blueSlider->position()};
-    state.current = {frm.CurRed, frm.CurGreen, frm.CurBlue};
     return state;
 }
 
@@ -69,7 +67,6 @@ void CompareStates(const WindowState& actual, const WindowState& expected) {
     QCOMPARE(actual.dec, expected.dec);
     QCOMPARE(actual.spins, expected.spins);
     QCOMPARE(actual.tracks, expected.tracks);
-    QCOMPARE(actual.current, expected.current);
 }
 
 const QString kWebCode = QStringLiteral("#123456");
@@ -278,7 +275,7 @@ void SwatchesTest::dropRules() {
         expected.panel = colour;
         expected.web = code;
         expected.dec = source == QLatin1String("Color4") ? "16711680" : "16777215";
-        expected.spins = expected.tracks = expected.current = {255, value, value};
+        expected.spins = expected.tracks = {255, value, value};
     } else if (effect == Effect::SwatchTakesPanel) {
         const auto i = static_cast<std::size_t>(target.mid(5).toInt() - 1);
         expected.colours[i] = kCurrent;

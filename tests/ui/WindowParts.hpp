@@ -19,8 +19,7 @@
 struct WindowParts {
     explicit WindowParts(const QWidget& window)
         : redLabel(find<QLabel>(window, "Label1")), greenLabel(find<QLabel>(window, "Label2")),
-          blueLabel(find<QLabel>(window, "Label3")),
-          decimalLabel(find<QLabel>(window, "Label5")),
+          blueLabel(find<QLabel>(window, "Label3")), decimalLabel(find<QLabel>(window, "Label5")),
           webCodeLabel(find<QLabel>(window, "Label6")),
           redSlider(find<lumidrop::ChannelSlider>(window, "TrackRed")),
           greenSlider(find<lumidrop::ChannelSlider>(window, "TrackGreen")),
@@ -65,7 +64,9 @@ struct WindowParts {
     std::array<lumidrop::ChannelSlider*, 3> sliders() const {
         return {redSlider, greenSlider, blueSlider};
     }
-    std::array<lumidrop::ChannelSpinBox*, 3> spins() const { return {redSpin, greenSpin, blueSpin}; }
+    std::array<lumidrop::ChannelSpinBox*, 3> spins() const {
+        return {redSpin, greenSpin, blueSpin};
+    }
 
 private:
     // A control that is missing or of another class ends the test run at once: every check
