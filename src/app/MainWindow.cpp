@@ -99,6 +99,12 @@ ChannelSlider* PlaceSlider(QWidget* parent, const char* name, int left, int top,
     return slider;
 }
 
+// The one drag-over rule: a drag that started on any control of the window may end on any
+// control that takes drops; what the drop does depends on where it started.
+bool TakesEveryDrag(QWidget*) {
+    return true;
+}
+
 ChannelSpinBox* PlaceSpin(QWidget* parent, const char* name, int left, int top) {
     auto* spin = Place<ChannelSpinBox>(parent, name, left, top, 56, 23);
     spin->setRange(0, 255);
@@ -258,51 +264,37 @@ void MainWindow::createControls() {
 // Every event binding of the window.
 void MainWindow::bindEvents() {
     for (std::size_t c = 0; c < spins.size(); ++c) {
-        connect(spins[c], &ChannelSpinBox::OnChange, this, [this, c] { spinEdited(c); });
-        connect(sliders[c], &ChannelSlider::OnChange, this, [this, c] { sliderMoved(c); });
+        connect(spins[c], &ChannelSpinBox::valueEdited, this, [this, c] { spinEdited(c); });
+        connect(sliders[c], &ChannelSlider::positionChanged, this, [this, c] { sliderMoved(c); });
     }
-    const auto onEnter = [](void (MainWindow::*apply)(), MainWindow* window) {
-        return [apply, window](QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
-            if (key == 13)
-                (window->*apply)();
-        };
-    };
-    connect(decimalField, &CodeField::OnKeyUp, this, onEnter(&MainWindow::applyDecimalCode, this));
-    connect(webCodeField, &CodeField::OnKeyUp, this, onEnter(&MainWindow::applyWebCode, this));
-    connect(chooseButton, &QPushButton::clicked, this, [this] { chooseColour(); });
-    connect(siteLink, &LinkLabel::OnClick, this, [this] { openSite(); });
-    connect(sniffButton, &QPushButton::clicked, this, [this] { sniff(); });
+    connect(decimalField, &CodeField::applyRequested, this, &MainWindow::applyDecimalCode);
+    connect(webCodeField, &CodeField::applyRequested, this, &MainWindow::applyWebCode);
+    connect(chooseButton, &QPushButton::clicked, this, &MainWindow::chooseColour);
+    connect(siteLink, &LinkLabel::clicked, this, &MainWindow::openSite);
+    connect(sniffButton, &QPushButton::clicked, this, &MainWindow::sniff);
 
-    // Drag and drop. The swatches and the panel start their own drags; the controls bound
-    // here take drops, every other one (the spin boxes, the link, the badge) refuses them.
-    // Every drag from inside the window may be dropped on any of them; the drop decides what
-    // it does by where the drag started.
-    const auto acceptsDrag = [](QObject*, QObject*, int, int, DragState, bool& accept) {
-        accept = true;
-    };
+    // Drag and drop. The swatches and the panel start their own drags; the controls given the
+    // rule take drops, every other one (the spin boxes, the link, the badge) refuses them.
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         Swatch* swatch = swatches[i];
-        connect(swatch, &Swatch::OnMouseDown, this, [this, i] { selectSwatch(i); });
-        connect(DragEvents::of(swatch), &DragEvents::OnDragOver, this, acceptsDrag);
-        connect(DragEvents::of(swatch), &DragEvents::OnDragDrop, this,
-                [this, i](QObject*, QObject* source) {
-                    dropOnSwatch(i, qobject_cast<QWidget*>(source));
-                });
+        connect(swatch, &Swatch::pressed, this, [this, i] { selectSwatch(i); });
+        DragEvents::of(swatch)->setRule(&TakesEveryDrag);
+        connect(DragEvents::of(swatch), &DragEvents::dropped, this,
+                [this, i](QWidget* source) { dropOnSwatch(i, source); });
         // A screen reader's actions: what a press, this swatch dropped on the panel and the
         // panel dropped on it do.
-        connect(swatch, &Swatch::OnSelectRequest, this, [this, i] { selectSwatch(i); });
-        connect(swatch, &Swatch::OnUseColourRequest, this, [this, swatch] { dropOnPanel(swatch); });
-        connect(swatch, &Swatch::OnStoreColourRequest, this,
+        connect(swatch, &Swatch::selectRequested, this, [this, i] { selectSwatch(i); });
+        connect(swatch, &Swatch::useColourRequested, this, [this, swatch] { dropOnPanel(swatch); });
+        connect(swatch, &Swatch::storeColourRequested, this,
                 [this, i] { dropOnSwatch(i, colourPanel); });
     }
-    connect(DragEvents::of(colourPanel), &DragEvents::OnDragOver, this, acceptsDrag);
-    connect(DragEvents::of(colourPanel), &DragEvents::OnDragDrop, this,
-            [this](QObject*, QObject* source) { dropOnPanel(qobject_cast<QWidget*>(source)); });
+    DragEvents::of(colourPanel)->setRule(&TakesEveryDrag);
+    connect(DragEvents::of(colourPanel), &DragEvents::dropped, this, &MainWindow::dropOnPanel);
     QWidget* const dropOnly[] = {this,         redLabel,     greenLabel,  blueLabel,  decimalLabel,
                                  webCodeLabel, redSlider,    greenSlider, blueSlider, chooseButton,
                                  sniffButton,  webCodeField, decimalField};
     for (QWidget* control : dropOnly)
-        connect(DragEvents::of(control), &DragEvents::OnDragOver, this, acceptsDrag);
+        DragEvents::of(control)->setRule(&TakesEveryDrag);
     new DropRouter(this);
 }
 
@@ -561,11 +553,8 @@ void MainWindow::sniff() {
     sniffWindow_ = new SniffWindow(this, std::move(snapshot), screen);
     // A fresh cursor each sniff; the last one goes with the last pick window.
     sniffWindow_->setCursor(loadPickerCursor());
-    connect(sniffWindow_, &SniffWindow::OnMouseMove, this,
-            [this](QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
-                sniffPointerMoved(QPoint(x, y));
-            });
-    connect(sniffWindow_, &SniffWindow::OnMouseUp, this, [this] { sniffReleased(); });
+    connect(sniffWindow_, &SniffWindow::pointerMoved, this, &MainWindow::sniffPointerMoved);
+    connect(sniffWindow_, &SniffWindow::released, this, &MainWindow::sniffReleased);
     sniffWindow_->exec();
 }
 

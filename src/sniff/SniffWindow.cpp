@@ -185,12 +185,11 @@ void SniffWindow::paintEvent(QPaintEvent*) {
 // pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
 void SniffWindow::mouseMoveEvent(QMouseEvent* event) {
     pointedPixel_ = pixelAt(event->scenePosition());
-    emit OnMouseMove(this, event->modifiers(), pointedPixel_.x(), pointedPixel_.y());
+    emit pointerMoved(pointedPixel_);
 }
 
 void SniffWindow::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint pixel = pixelAt(event->scenePosition());
-    emit OnMouseUp(this, event->button(), event->modifiers(), pixel.x(), pixel.y());
+    emit released(event->button());
 }
 
 // A sniff ends by a pick or a close request only: Escape must not reject the dialog.

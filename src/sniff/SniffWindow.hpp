@@ -44,9 +44,10 @@ public:
     bool serverPainted() const { return serverPainted_; }
 
 signals:
-    void OnMouseMove(QObject* sender, Qt::KeyboardModifiers shift, std::int32_t x, std::int32_t y);
-    void OnMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                   std::int32_t x, std::int32_t y);
+    // The pointer moved onto `pixel`, which may lie outside the snapshot.
+    void pointerMoved(QPoint pixel);
+    // A button was let go; the pick is at pointedPixel().
+    void released(Qt::MouseButton button);
 
 protected:
     QPaintEngine* paintEngine() const override;

@@ -69,13 +69,13 @@ protected:
         auto* shape = static_cast<Swatch*>(widget());
         switch (index) {
         case 0:
-            emit shape->OnSelectRequest(shape);
+            emit shape->selectRequested();
             break;
         case 1:
-            emit shape->OnUseColourRequest(shape);
+            emit shape->useColourRequested();
             break;
         case 2:
-            emit shape->OnStoreColourRequest(shape);
+            emit shape->storeColourRequested();
             break;
         default:
             break;
@@ -98,7 +98,7 @@ public:
 protected:
     void Do(std::size_t) override {
         auto* label = static_cast<LinkLabel*>(widget());
-        emit label->OnClick(label);
+        emit label->clicked();
     }
 };
 

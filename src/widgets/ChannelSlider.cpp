@@ -7,8 +7,8 @@ ChannelSlider::ChannelSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) 
     setSingleStep(1);
     setPageStep(2);
     setTracking(true);
-    connect(this, &QSlider::valueChanged, this, [this] { emit OnChange(this); });
-    connect(this, &QSlider::sliderReleased, this, [this] { emit OnChange(this); });
+    connect(this, &QSlider::valueChanged, this, &ChannelSlider::positionChanged);
+    connect(this, &QSlider::sliderReleased, this, [this] { emit positionChanged(value()); });
 }
 
 } // namespace lumidrop

@@ -12,11 +12,12 @@ public:
     explicit ChannelSlider(QWidget* parent = nullptr);
 
     int position() const { return value(); }
-    // Clamps; when the position moves, OnChange has run before this returns.
+    // Clamps; when the position moves, positionChanged has run before this returns.
     void setPosition(int position) { setValue(position); }
 
 signals:
-    void OnChange(QObject* sender);
+    // Every move, and the end of a drag with the position it ended at.
+    void positionChanged(int position);
 };
 
 } // namespace lumidrop

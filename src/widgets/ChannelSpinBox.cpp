@@ -109,7 +109,7 @@ void ChannelSpinBox::changeByUser(int value) {
         return;
     value_ = value;
     reportValue();
-    emit OnChange(this);
+    emit valueEdited(value_);
 }
 
 // Screen readers announce the new value; QAbstractSpinBox only does so for its own value.

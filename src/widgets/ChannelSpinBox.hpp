@@ -34,7 +34,7 @@ public:
 
 signals:
     // The value changed because of the user.
-    void OnChange(QObject* sender);
+    void valueEdited(int value);
 
 protected:
     QValidator::State validate(QString& input, int& pos) const override;

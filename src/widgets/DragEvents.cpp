@@ -1,6 +1,5 @@
 #include "DragEvents.hpp"
 
-#include <QMetaMethod>
 #include <QWidget>
 
 namespace lumidrop {
@@ -19,18 +18,6 @@ DragEvents* DragEvents::find(const QWidget* control) {
 
 QWidget* DragEvents::control() const {
     return static_cast<QWidget*>(parent());
-}
-
-bool DragEvents::dragOver(QObject* source, QPoint at, DragState state) {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&DragEvents::OnDragOver)))
-        return false;
-    bool accept = true;
-    emit OnDragOver(control(), source, at.x(), at.y(), state, accept);
-    return accept;
-}
-
-void DragEvents::dragDrop(QObject* source, QPoint at) {
-    emit OnDragDrop(control(), source, at.x(), at.y());
 }
 
 } // namespace lumidrop

@@ -3,18 +3,23 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
+#include <utility>
+
 class QWidget;
 
 namespace lumidrop {
 
-enum class DragState { dsDragEnter, dsDragLeave, dsDragMove };
-
-// The drag-and-drop events of one control. A control takes drops only when something handles
-// its OnDragOver; without one (or without events at all) it refuses every drag. DropRouter
-// raises these events.
+// The drag-and-drop events of one control. A control takes drops only once it has a rule
+// for the drags it accepts; without one (or without events at all) it refuses every drag.
+// DropRouter asks the rule and reports the drops.
 class DragEvents : public QObject {
     Q_OBJECT
 public:
+    // Whether the control takes a drag that started on `source`. Asked while the drag is
+    // over the control, so it answers at once.
+    using Rule = std::function<bool(QWidget* source)>;
+
     // The events of `control`, made on first use and owned by it.
     static DragEvents* of(QWidget* control);
     // nullptr when `control` has none.
@@ -22,17 +27,18 @@ public:
 
     QWidget* control() const;
 
-    // Asks OnDragOver whether the control accepts a drag of `source` at `at` (control
-    // coordinates); accept starts true, as the handler's existence already says yes.
-    bool dragOver(QObject* source, QPoint at, DragState state);
-    void dragDrop(QObject* source, QPoint at);
+    void setRule(Rule rule) { rule_ = std::move(rule); }
+    bool accepts(QWidget* source) const { return rule_ && rule_(source); }
+    // A drag of `source` that the rule accepted was dropped at `at` (control coordinates).
+    void drop(QWidget* source, QPoint at) { emit dropped(source, at); }
 
 signals:
-    void OnDragOver(QObject* sender, QObject* source, int x, int y, DragState state, bool& accept);
-    void OnDragDrop(QObject* sender, QObject* source, int x, int y);
+    void dropped(QWidget* source, QPoint at);
 
 private:
     explicit DragEvents(QWidget* control);
+
+    Rule rule_;
 };
 
 } // namespace lumidrop

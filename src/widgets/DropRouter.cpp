@@ -1,5 +1,7 @@
 #include "DropRouter.hpp"
 
+#include "DragEvents.hpp"
+
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QWidget>
@@ -20,7 +22,7 @@ bool DropRouter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        return route(event, static_cast<QDropEvent*>(event)->source());
+        return route(event, qobject_cast<QWidget*>(static_cast<QDropEvent*>(event)->source()));
     case QEvent::DragLeave:
         return route(event, nullptr);
     default:
@@ -28,12 +30,12 @@ bool DropRouter::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool DropRouter::route(QEvent* event, QObject* source) {
+bool DropRouter::route(QEvent* event, QWidget* source) {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (offer(source, drag->position().toPoint())) {
+        if (target(source, drag->position().toPoint())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -42,23 +44,18 @@ bool DropRouter::route(QEvent* event, QObject* source) {
         return true;
     }
     case QEvent::DragLeave:
-        leave();
         return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const QPoint pos = drop->position().toPoint();
-        const bool accepted = offer(source, pos);
-        QPointer<QWidget> target = current_;
-        current_ = nullptr;
-        source_ = nullptr;
-        if (!accepted) {
+        QWidget* control = target(source, pos);
+        if (!control) {
             drop->ignore();
             return true;
         }
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        if (target)
-            DragEvents::find(target)->dragDrop(source, target->mapFrom(window_, pos));
+        DragEvents::find(control)->drop(source, control->mapFrom(window_, pos));
         return true;
     }
     default:
@@ -75,33 +72,13 @@ QWidget* DropRouter::ControlAt(QPoint pos) const {
     return widget;
 }
 
-// The control under the pointer decides alone; its handler hears the drag enter it, move over
-// it and leave it.
-bool DropRouter::offer(QObject* source, QPoint pos) {
-    QWidget* control = ControlAt(pos);
-    DragState state = DragState::dsDragMove;
-    if (control != current_ || source != source_) {
-        leave();
-        current_ = control;
-        source_ = source;
-        state = DragState::dsDragEnter;
-    }
-    lastPos_ = pos;
+// The control under the pointer decides alone.
+QWidget* DropRouter::target(QWidget* source, QPoint pos) const {
     if (!source)
-        return false;
-    DragEvents* events = DragEvents::find(control);
-    return events && events->dragOver(source, control->mapFrom(window_, pos), state);
-}
-
-void DropRouter::leave() {
-    QPointer<QWidget> control = current_;
-    QPointer<QObject> source = source_;
-    current_ = nullptr;
-    source_ = nullptr;
-    if (!control || !source)
-        return;
-    if (DragEvents* events = DragEvents::find(control))
-        events->dragOver(source, control->mapFrom(window_, lastPos_), DragState::dsDragLeave);
+        return nullptr;
+    QWidget* control = ControlAt(pos);
+    const DragEvents* events = DragEvents::find(control);
+    return events && events->accepts(source) ? control : nullptr;
 }
 
 } // namespace lumidrop

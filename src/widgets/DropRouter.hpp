@@ -1,10 +1,7 @@
 #pragma once
 
-#include "DragEvents.hpp"
-
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 
 class QEvent;
 class QWidget;
@@ -15,15 +12,16 @@ namespace lumidrop {
 // the pointer through that control's DragEvents. Left to itself, Qt offers a drag to the
 // deepest widget that takes drops and then to its parents until one accepts, so a control
 // could not refuse a drag its window takes, and an edit field would insert the dropped text.
-// Drags from other programs (no source) are refused everywhere and reach no handler.
+// Drags from other programs (no source) are refused everywhere and reach no rule.
 class DropRouter : public QObject {
     Q_OBJECT
 public:
     // Turns drops off on every widget inside `window`, which must hold all its controls already.
     explicit DropRouter(QWidget* window);
 
-    // Handles one drag event of the window, a drag of `source`; returns false for other events.
-    bool route(QEvent* event, QObject* source);
+    // Handles one drag event of the window, a drag that started on `source` (none for other
+    // programs' drags); returns false for other events.
+    bool route(QEvent* event, QWidget* source);
 
     // The control at `pos` (window coordinates): the window's own child there, a spin box for
     // its inner edit field, or the window itself.
@@ -33,13 +31,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool offer(QObject* source, QPoint pos);
-    void leave();
+    // The control at `pos`, when it takes a drag of `source`; nullptr otherwise.
+    QWidget* target(QWidget* source, QPoint pos) const;
 
     QWidget* window_;
-    QPointer<QWidget> current_;
-    QPointer<QObject> source_;
-    QPoint lastPos_;
 };
 
 } // namespace lumidrop

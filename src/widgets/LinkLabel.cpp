@@ -21,7 +21,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     QLabel::mouseReleaseEvent(event);
     if (click)
-        emit OnClick(this);
+        emit clicked();
 }
 
 } // namespace lumidrop

@@ -12,7 +12,7 @@ public:
 
 signals:
     // Also a screen reader's "Open".
-    void OnClick(QObject* sender);
+    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -67,8 +67,7 @@ void Swatch::paintEvent(QPaintEvent*) {
 }
 
 void Swatch::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+    emit pressed(event->button());
     // The drag starts with the press itself, with no movement threshold: a plain click drops
     // the swatch on itself.
     if (event->button() == Qt::LeftButton)

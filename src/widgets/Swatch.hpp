@@ -9,7 +9,7 @@ namespace lumidrop {
 enum class PenStyle { psSolid = 0, psDot = 2, psClear = 7 };
 
 // A swatch: a rounded rectangle in its brush colour, outlined by a dotted pen when selected;
-// its hint text shows as the tooltip. A press of any button raises OnMouseDown; a left-button
+// its hint text shows as the tooltip. A press of any button raises pressed; a left-button
 // press then drags the colour.
 class Swatch : public QWidget {
     Q_OBJECT
@@ -28,13 +28,12 @@ public:
     static constexpr int PenWidth = 2;
 
 signals:
-    void OnMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                     int y);
+    void pressed(Qt::MouseButton button);
     // A screen reader's actions in place of a press, of this swatch dropped on the colour
     // panel, and of the panel dropped on it.
-    void OnSelectRequest(QObject* sender);
-    void OnUseColourRequest(QObject* sender);
-    void OnStoreColourRequest(QObject* sender);
+    void selectRequested();
+    void useColourRequested();
+    void storeColourRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -197,29 +197,32 @@ private slots:
     }
 
     void writesFromCodeRaiseOnlyWhatTheyShould() {
-        int spinChanges = 0, sliderChanges = 0;
-        connect(ui().redSpin, &ChannelSpinBox::OnChange, [&] { ++spinChanges; });
-        connect(ui().redSlider, &ChannelSlider::OnChange, [&] { ++sliderChanges; });
+        int spinChanges = 0;
+        QList<int> sliderPositions;
+        connect(ui().redSpin, &ChannelSpinBox::valueEdited, [&] { ++spinChanges; });
+        connect(ui().redSlider, &ChannelSlider::positionChanged,
+                [&](int position) { sliderPositions << position; });
         ui().redSpin->setValue(40);
         ui().redSpin->setValue(40);
         QCOMPARE(spinChanges, 0);
         ui().redSlider->setPosition(0); // already there
-        QCOMPARE(sliderChanges, 0);
+        QCOMPARE(sliderPositions, QList<int>{});
         ui().redSlider->setPosition(90);
-        QCOMPARE(sliderChanges, 1);
+        QCOMPARE(sliderPositions, QList<int>{90});
         ui().redSlider->setPosition(999);
         QCOMPARE(ui().redSlider->position(), 255);
-        QCOMPARE(sliderChanges, 2);
+        QCOMPARE(sliderPositions, (QList<int>{90, 255}));
         ui().redSpin->setValue(-3);
         QCOMPARE(ui().redSpin->value(), 0);
     }
 
     void endOfDragRepeatsWithoutChanging() {
         Drag(ui().blueSlider, {30});
-        int notifications = 0;
-        connect(ui().blueSlider, &ChannelSlider::OnChange, [&] { ++notifications; });
+        QList<int> notifications;
+        connect(ui().blueSlider, &ChannelSlider::positionChanged,
+                [&](int position) { notifications << position; });
         Drag(ui().blueSlider, {30});
-        QCOMPARE(notifications, 1);
+        QCOMPARE(notifications, QList<int>{30});
         ExpectShows(0, 0, 30);
     }
 

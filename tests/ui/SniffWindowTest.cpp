@@ -132,13 +132,12 @@ SniffWindow& SniffWindowTest::Open(const char* screenName, QSize size) {
     form_ = std::make_unique<SniffWindow>(
         nullptr, Snapshot(PatternImage(size, screen->devicePixelRatio())), screen);
     SniffWindow* form = form_.get();
-    connect(form, &SniffWindow::OnMouseMove, form,
-            [form](QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
-                if (form->pixels().contains(x, y))
-                    form->showPreview(QPoint(x, y), form->pixels().pixel(x, y));
-                else
-                    form->hidePreview();
-            });
+    connect(form, &SniffWindow::pointerMoved, form, [form](QPoint pixel) {
+        if (form->pixels().contains(pixel.x(), pixel.y()))
+            form->showPreview(pixel, form->pixels().pixel(pixel.x(), pixel.y()));
+        else
+            form->hidePreview();
+    });
     form->show();
     if (!QTest::qWaitForWindowExposed(form))
         qFatal("pick window not exposed");
@@ -262,14 +261,14 @@ void SniffWindowTest::reportsDevicePixels() {
     SniffWindow& form = Open("A-Primary");
     QList<QPoint> moves;
     QList<QPoint> releases;
-    connect(&form, &SniffWindow::OnMouseMove, this,
-            [&](QObject*, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
-                moves << QPoint(x, y);
-            });
-    connect(&form, &SniffWindow::OnMouseUp, this,
-            [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t x, std::int32_t y) {
-                releases << QPoint(x, y);
-            });
+    connect(&form, &SniffWindow::pointerMoved, this, [&](QPoint pixel) {
+        QCOMPARE(form.pointedPixel(), pixel);
+        moves << pixel;
+    });
+    connect(&form, &SniffWindow::released, this, [&](Qt::MouseButton button) {
+        QCOMPARE(button, Qt::RightButton);
+        releases << form.pointedPixel();
+    });
     const QPoint pixels[] = {{0, 0}, {1919, 1079}, {1, 1}, {1917, 3}, {777, 555}};
     for (QPoint p : pixels) {
         SendPointer(&form, QEvent::MouseMove, p);

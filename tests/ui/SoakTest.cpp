@@ -701,7 +701,7 @@ void SoakTest::DoPanelPress() {
 // left. The source is handed to the router by hand, as the offscreen platform runs no real
 // drag; some drags come from a control that never drags or from another program (no source).
 void SoakTest::DoDrop() {
-    QObject* source = nullptr;
+    QWidget* source = nullptr;
     QString sourceName = QStringLiteral("another program");
     Colour colour = RandomColour();
     const int pick = Random(20);
@@ -713,7 +713,7 @@ void SoakTest::DoDrop() {
         source = ui().colourPanel;
         colour = Panel();
     } else if (pick == 18) {
-        source = Chance(50) ? static_cast<QObject*>(ui().webCodeField) : ui().sniffButton;
+        source = Chance(50) ? static_cast<QWidget*>(ui().webCodeField) : ui().sniffButton;
     }
     if (source)
         sourceName = source->objectName();

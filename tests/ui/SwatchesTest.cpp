@@ -110,7 +110,7 @@ private:
         bool accepted = false;
         bool dropped = false;
     };
-    Outcome Drag(QObject* source, QWidget* target);
+    Outcome Drag(QWidget* source, QWidget* target);
 
     QTemporaryDir workDir_; // the window reads its settings file from the working folder
     QString previousDir_;
@@ -163,7 +163,7 @@ void SwatchesTest::TypeWebCode(const QString& text, bool apply) {
 // moved and dropped at the target's centre, with the data the real drag carries. The source
 // is passed by hand because only a running QDrag gives events a source, and the offscreen
 // platform runs none.
-SwatchesTest::Outcome SwatchesTest::Drag(QObject* source, QWidget* target) {
+SwatchesTest::Outcome SwatchesTest::Drag(QWidget* source, QWidget* target) {
     auto* router = frm_->findChild<DropRouter*>();
     if (!router)
         return {};
