@@ -1,6 +1,7 @@
 #include "CloseRequests.hpp"
 
 #include "FailureReport.hpp"
+#include "Guarded.hpp"
 #include "UserInputBlock.hpp"
 
 #include <QApplication>
@@ -51,10 +52,10 @@ bool EndsWithoutTheUser(QWidget* modal) {
 
 CloseRequests::CloseRequests(QWidget* window) : window_(window) {
     retry_.setInterval(kRetryMilliseconds);
-    connect(&retry_, &QTimer::timeout, this, &CloseRequests::tryClose);
+    connect(&retry_, &QTimer::timeout, this, guarded(this, &CloseRequests::tryClose));
 #if QT_CONFIG(sessionmanager)
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &CloseRequests::commitData,
-            Qt::DirectConnection);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            guarded(this, &CloseRequests::commitData), Qt::DirectConnection);
 #endif
 
 #ifdef Q_OS_UNIX
@@ -63,7 +64,8 @@ CloseRequests::CloseRequests(QWidget* window) : window_(window) {
         return;
     }
     notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &CloseRequests::signalArrived);
+    connect(notifier_, &QSocketNotifier::activated, this,
+            guarded(this, &CloseRequests::signalArrived));
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);

@@ -22,6 +22,8 @@ LumidropApplication::~LumidropApplication() {
     FailureReport::setInitialised(false);
 }
 
+// Not the way failures reach the user: every entry into Lumidrop's code runs through its own
+// boundary (Guarded.hpp). This is the last resort for a failure that escapes all the same.
 bool LumidropApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

@@ -4,8 +4,8 @@
 
 namespace lumidrop {
 
-// The application object: its title and icon, and the catch-all that hands whatever escapes an
-// event handler to the failure report.
+// The application object: its title and icon, and a last-resort catch-all that hands a failure
+// escaping an event handler to the failure report.
 class LumidropApplication : public QApplication {
     Q_OBJECT
 public:

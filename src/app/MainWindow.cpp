@@ -8,7 +8,7 @@
 #include "ColourPanel.hpp"
 #include "DragEvents.hpp"
 #include "DropRouter.hpp"
-#include "FailureReport.hpp"
+#include "Guarded.hpp"
 #include "LinkLabel.hpp"
 #include "PickGeometry.hpp"
 #include "PickerCursor.hpp"
@@ -127,11 +127,7 @@ MainWindow::MainWindow(QWidget* parent)
     sniffButton->setFocus(Qt::OtherFocusReason);
     // A failure here is reported before the window is first shown; after OK the window opens
     // with what start-up had set.
-    try {
-        restoreSettings();
-    } catch (...) {
-        FailureReport::report(std::current_exception());
-    }
+    runGuarded([this] { restoreSettings(); });
     valuesAfterStartup_ = storedKeyValues();
 }
 
@@ -261,46 +257,53 @@ void MainWindow::createControls() {
     siteUrl_ = QString::fromUtf8(LUMIDROP_SITE_URL);
 }
 
-// Every event binding of the window.
+// Every event binding of the window, each through the exception boundary.
 void MainWindow::bindEvents() {
     for (std::size_t c = 0; c < spins.size(); ++c) {
-        connect(spins[c], &ChannelSpinBox::valueEdited, this, [this, c] { spinEdited(c); });
-        connect(sliders[c], &ChannelSlider::positionChanged, this, [this, c] { sliderMoved(c); });
+        connect(spins[c], &ChannelSpinBox::valueEdited, this,
+                guarded([this, c] { spinEdited(c); }));
+        connect(sliders[c], &ChannelSlider::positionChanged, this,
+                guarded([this, c] { sliderMoved(c); }));
     }
-    connect(decimalField, &CodeField::applyRequested, this, &MainWindow::applyDecimalCode);
-    connect(webCodeField, &CodeField::applyRequested, this, &MainWindow::applyWebCode);
-    connect(chooseButton, &QPushButton::clicked, this, &MainWindow::chooseColour);
-    connect(siteLink, &LinkLabel::clicked, this, &MainWindow::openSite);
-    connect(sniffButton, &QPushButton::clicked, this, &MainWindow::sniff);
+    connect(decimalField, &CodeField::applyRequested, this,
+            guarded(this, &MainWindow::applyDecimalCode));
+    connect(webCodeField, &CodeField::applyRequested, this,
+            guarded(this, &MainWindow::applyWebCode));
+    connect(chooseButton, &QPushButton::clicked, this, guarded(this, &MainWindow::chooseColour));
+    connect(siteLink, &LinkLabel::clicked, this, guarded(this, &MainWindow::openSite));
+    connect(sniffButton, &QPushButton::clicked, this, guarded(this, &MainWindow::sniff));
 
     // Drag and drop. The swatches and the panel start their own drags; the controls given the
     // rule take drops, every other one (the spin boxes, the link, the badge) refuses them.
+    const DragEvents::Rule takesEveryDrag = guarded(&TakesEveryDrag);
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         Swatch* swatch = swatches[i];
-        connect(swatch, &Swatch::pressed, this, [this, i] { selectSwatch(i); });
-        DragEvents::of(swatch)->setRule(&TakesEveryDrag);
+        connect(swatch, &Swatch::pressed, this, guarded([this, i] { selectSwatch(i); }));
+        DragEvents::of(swatch)->setRule(takesEveryDrag);
         connect(DragEvents::of(swatch), &DragEvents::dropped, this,
-                [this, i](QWidget* source) { dropOnSwatch(i, source); });
+                guarded([this, i](QWidget* source) { dropOnSwatch(i, source); }));
         // A screen reader's actions: what a press, this swatch dropped on the panel and the
         // panel dropped on it do.
-        connect(swatch, &Swatch::selectRequested, this, [this, i] { selectSwatch(i); });
-        connect(swatch, &Swatch::useColourRequested, this, [this, swatch] { dropOnPanel(swatch); });
+        connect(swatch, &Swatch::selectRequested, this, guarded([this, i] { selectSwatch(i); }));
+        connect(swatch, &Swatch::useColourRequested, this,
+                guarded([this, swatch] { dropOnPanel(swatch); }));
         connect(swatch, &Swatch::storeColourRequested, this,
-                [this, i] { dropOnSwatch(i, colourPanel); });
+                guarded([this, i] { dropOnSwatch(i, colourPanel); }));
     }
-    DragEvents::of(colourPanel)->setRule(&TakesEveryDrag);
-    connect(DragEvents::of(colourPanel), &DragEvents::dropped, this, &MainWindow::dropOnPanel);
+    DragEvents::of(colourPanel)->setRule(takesEveryDrag);
+    connect(DragEvents::of(colourPanel), &DragEvents::dropped, this,
+            guarded(this, &MainWindow::dropOnPanel));
     QWidget* const dropOnly[] = {this,         redLabel,     greenLabel,  blueLabel,  decimalLabel,
                                  webCodeLabel, redSlider,    greenSlider, blueSlider, chooseButton,
                                  sniffButton,  webCodeField, decimalField};
     for (QWidget* control : dropOnly)
-        DragEvents::of(control)->setRule(&TakesEveryDrag);
+        DragEvents::of(control)->setRule(takesEveryDrag);
     new DropRouter(this);
 }
 
 // The native window exists and is not mapped yet: the window manager reads the hints at the map.
 void MainWindow::showEvent(QShowEvent* event) {
-    forbidResize(this);
+    runGuarded([this] { forbidResize(this); });
     QWidget::showEvent(event);
 }
 
@@ -309,15 +312,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (event->size() != QSize(kClientWidth, kClientHeight))
-        QMetaObject::invokeMethod(
-            this, [this] { resize(kClientWidth, kClientHeight); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, guarded([this] { resize(kClientWidth, kClientHeight); }),
+                                  Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Stays refused unless the settings are saved: a failure there keeps the window open.
     event->ignore();
-    saveSettings();
-    event->accept();
+    if (runGuarded([this] { saveSettings(); }))
+        event->accept();
 }
 
 // ---- Settings ---------------------------------------------------------------------------
@@ -553,8 +556,9 @@ void MainWindow::sniff() {
     sniffWindow_ = new SniffWindow(this, std::move(snapshot), screen);
     // A fresh cursor each sniff; the last one goes with the last pick window.
     sniffWindow_->setCursor(loadPickerCursor());
-    connect(sniffWindow_, &SniffWindow::pointerMoved, this, &MainWindow::sniffPointerMoved);
-    connect(sniffWindow_, &SniffWindow::released, this, &MainWindow::sniffReleased);
+    connect(sniffWindow_, &SniffWindow::pointerMoved, this,
+            guarded(this, &MainWindow::sniffPointerMoved));
+    connect(sniffWindow_, &SniffWindow::released, this, guarded(this, &MainWindow::sniffReleased));
     sniffWindow_->exec();
 }
 

@@ -2,6 +2,7 @@
 #include "AbortError.hpp"
 #include "FailureReport.hpp"
 #include "FailureText.hpp"
+#include "Guarded.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -148,6 +149,33 @@ private slots:
         QVERIFY(onTop.isVisible());
     }
 
+    // The boundary: a failure in a slot that Qt runs from its event loop, or in a callback that
+    // answers a question, shows the box and returns to Qt; OK goes on, the answer is "no".
+    void failuresInsideTheBoundaryReachTheBoxAndReturn() {
+        Seen fromTimer;
+        bool ranAfter = false;
+        QTimer::singleShot(0, qApp, guarded([] { throw std::runtime_error("Timer failure"); }));
+        AnswerNextBox(fromTimer, QMessageBox::Ok); // runs while the box is open
+        QTimer::singleShot(0, qApp, [&] { ranAfter = true; });
+        QTRY_VERIFY(ranAfter);
+        QVERIFY(fromTimer.shown);
+        QVERIFY(fromTimer.text.startsWith(QStringLiteral("Timer failure.")));
+
+        Seen fromRule;
+        AnswerNextBox(fromRule, QMessageBox::Ok);
+        const std::function<bool(int)> rule = guarded([](int value) -> bool {
+            if (value > 1)
+                throw std::runtime_error("Rule failure");
+            return true;
+        });
+        QVERIFY(rule(1));
+        QVERIFY(!fromRule.shown);
+        QVERIFY(!rule(2));
+        QVERIFY(fromRule.shown);
+        QVERIFY(fromRule.text.startsWith(QStringLiteral("Rule failure.")));
+        QVERIFY(exits_.isEmpty());
+    }
+
     // Last of the in-process cases: ending the program switches reports off for good.
     void secondFailureWhileOpenEndsWithoutASecondBox() {
         Seen seen;
@@ -165,7 +193,7 @@ private slots:
         QVERIFY(exits_.contains(1));
     }
 
-    // The real process: a failing handler reaches the box through the catch-all.
+    // The real process: a failing handler reaches the box through the exception boundary.
     void processEndsWithTheRightCode_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("exitCode");

@@ -1,7 +1,6 @@
 // Start-up and close of the real window against settings files in a scratch folder.
 #include "ColourCodes.hpp"
 #include "FailureReport.hpp"
-#include "LumidropApplication.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
 #include "WindowParts.hpp"
@@ -211,9 +210,10 @@ private slots:
     }
 };
 
-// The real application object, so that a failing handler reaches the error box.
+// A plain application, without the program's last-resort catch-all in notify(): the failures of
+// start-up and close reach the error box through the window's own boundary.
 int main(int argc, char** argv) {
-    LumidropApplication app(argc, argv);
+    QApplication app(argc, argv);
     SettingsWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

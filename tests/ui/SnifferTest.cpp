@@ -3,7 +3,7 @@
 // screen right of another one; the capture hands out an image whose every pixel differs.
 #include "SniffFixtures.hpp"
 
-#include "LumidropApplication.hpp"
+#include "FailureReport.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
 #include "WindowParts.hpp"
@@ -298,6 +298,13 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
     QCOMPARE(PickWindow(), nullptr);
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#00FF00"));
     QCOMPARE(ui().colourPanel->color(), 0u);
+    // The failure ended inside the click's handler, not in the middle of Qt's: the button is
+    // released and the window takes input as before.
+    QVERIFY(!ui().sniffButton->isDown());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    ApplyDecimalCode(QStringLiteral("255"));
+    QCOMPARE(ui().webCodeField->text(), QStringLiteral("#0000FF"));
+    QCOMPARE(ui().blueSlider->position(), 255);
     // The next click tries again.
     capture_->failure.reset();
     Sniff([&](SniffWindow& form) { Pick(form, QPoint(7, 8)); });
@@ -305,8 +312,11 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
 }
 
 int main(int argc, char** argv) {
-    // The program's own application: its notify() hands escaping failures to the report.
-    lumidrop::LumidropApplication app(argc, argv);
+    // A plain application, without the program's last-resort catch-all in notify(): a failure
+    // reaches the error box only through the window's own boundary, and one that escaped it
+    // would fail the test function it unwound into.
+    QApplication app(argc, argv);
+    lumidrop::FailureReport::setInitialised(true);
     SnifferTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -14,7 +14,6 @@
 #include "ColourDrag.hpp"
 #include "DropRouter.hpp"
 #include "FailureReport.hpp"
-#include "LumidropApplication.hpp"
 #include "QtText.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
@@ -1162,8 +1161,9 @@ void SoakTest::randomUserActions() {
     qInfo("%d actions in %.1f s%s", step, double(clock.elapsed()) / 1000, qPrintable(summary));
 }
 
-// The program's own application object, so that a failure escaping a handler reaches the error
-// box; a scratch configuration home, where Qt keeps the chooser's custom colours.
+// A plain application, without the program's last-resort catch-all in notify(), so that any
+// failure reaches the error box only through the window's own boundary; a scratch
+// configuration home, where Qt keeps the chooser's custom colours.
 int main(int argc, char** argv) {
     QTemporaryDir scratch;
     if (!scratch.isValid())
@@ -1173,7 +1173,8 @@ int main(int argc, char** argv) {
     const int seconds = qEnvironmentVariableIntValue("LUMIDROP_SOAK_SECONDS");
     if (seconds > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(seconds) + 300) * 1000));
-    LumidropApplication app(argc, argv);
+    QApplication app(argc, argv);
+    FailureReport::setInitialised(true);
     SoakTest test;
     return QTest::qExec(&test, argc, argv);
 }
