@@ -5,6 +5,7 @@
 #include "CodeField.hpp"
 #include "ColourChooser.hpp"
 #include "ColourCodes.hpp"
+#include "ColourEditor.hpp"
 #include "ColourPanel.hpp"
 #include "DragEvents.hpp"
 #include "DropRouter.hpp"
@@ -34,7 +35,10 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QUrl>
+
+#include <variant>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -66,7 +70,7 @@ constexpr SwatchLayout kSwatches[10] = {
 constexpr std::int32_t kDefaultPosition = 200;
 constexpr const char* kDefaultColor = "#000000";
 
-std::string DefaultOf(const std::string& key) {
+std::string defaultOf(const std::string& key) {
     if (key == "WinPosX" || key == "WinPosY")
         return intToStr(kDefaultPosition);
     for (const auto& swatch : kSwatches) {
@@ -77,7 +81,7 @@ std::string DefaultOf(const std::string& key) {
 }
 
 template <typename T>
-T* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+T* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* control = new T(parent);
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(left, top, width, height);
@@ -85,28 +89,28 @@ T* Place(QWidget* parent, const char* name, int left, int top, int width, int he
 }
 
 // A label that takes its size from its text, at the layout's place.
-QLabel* AutoSizeLabel(QWidget* parent, const char* name, int left, int top, const char* caption) {
-    auto* label = Place<QLabel>(parent, name, left, top, 0, 0);
+QLabel* autoSizeLabel(QWidget* parent, const char* name, int left, int top, const char* caption) {
+    auto* label = place<QLabel>(parent, name, left, top, 0, 0);
     label->setText(QString::fromLatin1(caption));
     label->adjustSize();
     return label;
 }
 
-ChannelSlider* PlaceSlider(QWidget* parent, const char* name, int left, int top, int width,
+ChannelSlider* placeSlider(QWidget* parent, const char* name, int left, int top, int width,
                            int height) {
-    auto* slider = Place<ChannelSlider>(parent, name, left, top, width, height);
+    auto* slider = place<ChannelSlider>(parent, name, left, top, width, height);
     slider->setRange(0, 255);
     return slider;
 }
 
 // The one drag-over rule: a drag that started on any control of the window may end on any
 // control that takes drops; what the drop does depends on where it started.
-bool TakesEveryDrag(QWidget*) {
+bool takesEveryDrag(QWidget*) {
     return true;
 }
 
-ChannelSpinBox* PlaceSpin(QWidget* parent, const char* name, int left, int top) {
-    auto* spin = Place<ChannelSpinBox>(parent, name, left, top, 56, 23);
+ChannelSpinBox* placeSpin(QWidget* parent, const char* name, int left, int top) {
+    auto* spin = place<ChannelSpinBox>(parent, name, left, top, 56, 23);
     spin->setRange(0, 255);
     spin->setIncrement(1);
     return spin;
@@ -136,11 +140,11 @@ MainWindow::~MainWindow() = default;
 // The layout: every control with its place, size and settings, in the order of creation.
 // The object names are the ones the settings keys and the tests know the controls by.
 void MainWindow::createControls() {
-    redLabel = AutoSizeLabel(this, "Label1", 9, 21, "Red");
-    greenLabel = AutoSizeLabel(this, "Label2", 8, 57, "Green");
-    blueLabel = AutoSizeLabel(this, "Label3", 9, 98, "Blue");
+    redLabel = autoSizeLabel(this, "Label1", 9, 21, "Red");
+    greenLabel = autoSizeLabel(this, "Label2", 8, 57, "Green");
+    blueLabel = autoSizeLabel(this, "Label3", 9, 98, "Blue");
 
-    siteLink = Place<LinkLabel>(this, "LblSite", 0, 200, 261, 31);
+    siteLink = place<LinkLabel>(this, "LblSite", 0, 200, 261, 31);
     siteLink->setText(QStringLiteral("Odrenvale's Open Source Software"));
     siteLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont siteFont = siteLink->font();
@@ -151,43 +155,43 @@ void MainWindow::createControls() {
     siteLink->setPalette(sitePalette);
     siteLink->setCursor(Qt::PointingHandCursor);
 
-    webCodeLabel = AutoSizeLabel(this, "Label6", 136, 139, "Web");
-    decimalLabel = AutoSizeLabel(this, "Label5", 9, 139, "Dec");
+    webCodeLabel = autoSizeLabel(this, "Label6", 136, 139, "Web");
+    decimalLabel = autoSizeLabel(this, "Label5", 9, 139, "Dec");
 
     for (std::size_t i = 0; i < swatches.size(); ++i) {
-        swatches[i] = Place<Swatch>(this, kSwatches[i].name, kSwatches[i].left, 168, 25, 24);
+        swatches[i] = place<Swatch>(this, kSwatches[i].name, kSwatches[i].left, 168, 25, 24);
         swatches[i]->setBrushColor(kSwatches[i].color);
     }
 
-    redSlider = PlaceSlider(this, "TrackRed", 107, 11, 138, 37);
-    redSpin = PlaceSpin(this, "SpinRed", 49, 15);
-    greenSlider = PlaceSlider(this, "TrackGreen", 107, 48, 138, 32);
-    greenSpin = PlaceSpin(this, "SpinGreen", 49, 53);
-    blueSlider = PlaceSlider(this, "TrackBlue", 107, 87, 138, 37);
-    blueSpin = PlaceSpin(this, "SpinBlue", 49, 94);
+    redSlider = placeSlider(this, "TrackRed", 107, 11, 138, 37);
+    redSpin = placeSpin(this, "SpinRed", 49, 15);
+    greenSlider = placeSlider(this, "TrackGreen", 107, 48, 138, 32);
+    greenSpin = placeSpin(this, "SpinGreen", 49, 53);
+    blueSlider = placeSlider(this, "TrackBlue", 107, 87, 138, 37);
+    blueSpin = placeSpin(this, "SpinBlue", 49, 94);
     sliders = {redSlider, greenSlider, blueSlider};
     spins = {redSpin, greenSpin, blueSpin};
 
-    colourPanel = Place<ColourPanel>(this, "PanelColor", 248, 87, 104, 67);
+    colourPanel = place<ColourPanel>(this, "PanelColor", 248, 87, 104, 67);
     colourPanel->setColor(0x000000);
 
-    chooseButton = Place<QPushButton>(this, "BtnChooseColor", 248, 51, 104, 27);
+    chooseButton = place<QPushButton>(this, "BtnChooseColor", 248, 51, 104, 27);
     chooseButton->setText(QStringLiteral("Pick Color"));
 
-    webCodeField = Place<CodeField>(this, "TxtWeb", 172, 133, 73, 23);
-    webCodeField->setMaxLength(7);
-    webCodeField->setText(QStringLiteral("#000000"));
+    webCodeField = place<CodeField>(this, "TxtWeb", 172, 133, 73, 23);
+    webCodeField->setTypingLimit(7);
+    webCodeField->showText(QStringLiteral("#000000"));
 
-    decimalField = Place<CodeField>(this, "TxtDec", 49, 133, 80, 23);
-    decimalField->setMaxLength(8);
-    decimalField->setText(QStringLiteral("0"));
+    decimalField = place<CodeField>(this, "TxtDec", 49, 133, 80, 23);
+    decimalField->setTypingLimit(8);
+    decimalField->showText(QStringLiteral("0"));
 
-    sniffButton = Place<QPushButton>(this, "BtnPick", 248, 8, 104, 35);
+    sniffButton = place<QPushButton>(this, "BtnPick", 248, 8, 104, 35);
     sniffButton->setText(QStringLiteral("Sniff"));
     sniffButton->setIcon(QIcon(QPixmap::fromImage(loadSniffGlyph())));
     sniffButton->setIconSize(QSize(16, 16));
 
-    badge = Place<QLabel>(this, "Image1", 261, 200, 88, 31);
+    badge = place<QLabel>(this, "Image1", 261, 200, 88, 31);
     badge->setAttribute(Qt::WA_TranslucentBackground);
     const QPixmap badgeImage(QStringLiteral(":/badge.png"));
     if (!badgeImage.isNull())
@@ -259,27 +263,32 @@ void MainWindow::createControls() {
 
 // Every event binding of the window, each through the exception boundary.
 void MainWindow::bindEvents() {
-    for (std::size_t c = 0; c < spins.size(); ++c) {
-        connect(spins[c], &ChannelSpinBox::valueEdited, this,
-                guarded([this, c] { spinEdited(c); }));
+    // The current colour: each user action asks the editor for the writes it makes.
+    for (const Channel channel : {Channel::Red, Channel::Green, Channel::Blue}) {
+        const auto c = static_cast<std::size_t>(channel);
+        connect(spins[c], &ChannelSpinBox::valueEdited, this, guarded([this, channel](int value) {
+                    apply(editor.channelTyped(channel, value));
+                }));
         connect(sliders[c], &ChannelSlider::positionChanged, this,
-                guarded([this, c] { sliderMoved(c); }));
+                guarded([this, channel](int position) {
+                    apply(editor.channelSlid(channel, position));
+                }));
     }
     connect(decimalField, &CodeField::applyRequested, this,
-            guarded(this, &MainWindow::applyDecimalCode));
+            guarded([this] { apply(editor.decimalEntered(toUtf8(decimalField->text()))); }));
     connect(webCodeField, &CodeField::applyRequested, this,
-            guarded(this, &MainWindow::applyWebCode));
+            guarded([this] { apply(editor.webCodeEntered(toUtf8(webCodeField->text()))); }));
     connect(chooseButton, &QPushButton::clicked, this, guarded(this, &MainWindow::chooseColour));
     connect(siteLink, &LinkLabel::clicked, this, guarded(this, &MainWindow::openSite));
     connect(sniffButton, &QPushButton::clicked, this, guarded(this, &MainWindow::sniff));
 
     // Drag and drop. The swatches and the panel start their own drags; the controls given the
     // rule take drops, every other one (the spin boxes, the link, the badge) refuses them.
-    const DragEvents::Rule takesEveryDrag = guarded(&TakesEveryDrag);
+    const DragEvents::Rule rule = guarded(&takesEveryDrag);
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         Swatch* swatch = swatches[i];
         connect(swatch, &Swatch::pressed, this, guarded([this, i] { selectSwatch(i); }));
-        DragEvents::of(swatch)->setRule(takesEveryDrag);
+        DragEvents::of(swatch)->setRule(rule);
         connect(DragEvents::of(swatch), &DragEvents::dropped, this,
                 guarded([this, i](QWidget* source) { dropOnSwatch(i, source); }));
         // A screen reader's actions: what a press, this swatch dropped on the panel and the
@@ -290,14 +299,14 @@ void MainWindow::bindEvents() {
         connect(swatch, &Swatch::storeColourRequested, this,
                 guarded([this, i] { dropOnSwatch(i, colourPanel); }));
     }
-    DragEvents::of(colourPanel)->setRule(takesEveryDrag);
+    DragEvents::of(colourPanel)->setRule(rule);
     connect(DragEvents::of(colourPanel), &DragEvents::dropped, this,
             guarded(this, &MainWindow::dropOnPanel));
     QWidget* const dropOnly[] = {this,         redLabel,     greenLabel,  blueLabel,  decimalLabel,
                                  webCodeLabel, redSlider,    greenSlider, blueSlider, chooseButton,
                                  sniffButton,  webCodeField, decimalField};
     for (QWidget* control : dropOnly)
-        DragEvents::of(control)->setRule(takesEveryDrag);
+        DragEvents::of(control)->setRule(rule);
     new DropRouter(this);
 }
 
@@ -339,22 +348,24 @@ void MainWindow::restoreSettings() {
         loadedKeys_.insert({"WinPosX", "WinPosY"});
     }
 
-    webCodeField->setText(fromUtf8(settings.readString("Color", kDefaultColor)));
+    const std::string colour = settings.readString("Color", kDefaultColor);
     loadedKeys_.insert("Color");
 
-    for (std::size_t i = 0; i < swatches.size(); ++i) {
-        const std::string key = kSwatches[i].name;
-        swatches[i]->setBrushColor(webCodeToColour(settings.readString(key, kSwatches[i].stored)));
-        swatches[i]->setHint(fromUtf8(settings.readString(key, kSwatches[i].stored)));
-        loadedKeys_.insert(key);
+    try {
+        for (std::size_t i = 0; i < swatches.size(); ++i) {
+            const std::string key = kSwatches[i].name;
+            swatches[i]->setBrushColor(
+                webCodeToColour(settings.readString(key, kSwatches[i].stored)));
+            swatches[i]->setHint(fromUtf8(settings.readString(key, kSwatches[i].stored)));
+            loadedKeys_.insert(key);
+        }
+    } catch (...) {
+        // Start-up ends before the colour is applied; the field shows the stored text all the
+        // same, and the close writes it back.
+        webCodeField->showText(fromUtf8(colour));
+        throw;
     }
-
-    const std::string web = toUtf8(webCodeField->text());
-    if (isHex(web)) {
-        colourPanel->setColor(webCodeToColour(web));
-        refreshFromPanel();
-        decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
-    }
+    apply(editor.started(colour));
     settings.restore();
 }
 
@@ -369,7 +380,7 @@ void MainWindow::saveSettings() {
         if (loadedKeys_.count(key) != 0 || value != valuesAfterStartup_[i].second)
             continue;
         try {
-            value = settings.readString(key, DefaultOf(key));
+            value = settings.readString(key, defaultOf(key));
         } catch (const SettingsOpenError&) {
             throw;
         } catch (const SettingsError&) {
@@ -384,8 +395,8 @@ MainWindow::KeyValues MainWindow::storedKeyValues() const {
     KeyValues values;
     // Under Wayland x() and y() are whatever Qt last assumed, not where the window is.
     const bool placed = !onWayland();
-    values.emplace_back("WinPosX", placed ? intToStr(x()) : DefaultOf("WinPosX"));
-    values.emplace_back("WinPosY", placed ? intToStr(y()) : DefaultOf("WinPosY"));
+    values.emplace_back("WinPosX", placed ? intToStr(x()) : defaultOf("WinPosX"));
+    values.emplace_back("WinPosY", placed ? intToStr(y()) : defaultOf("WinPosY"));
     values.emplace_back("Color", toUtf8(webCodeField->text()));
     for (std::size_t i = 0; i < swatches.size(); ++i)
         values.emplace_back(kSwatches[i].name, toUtf8(swatches[i]->hint()));
@@ -413,58 +424,27 @@ void MainWindow::placeWindow(int left, int top) {
 
 // ---- Current colour editor -------------------------------------------------------------
 
-void MainWindow::colourFromSpins() {
-    colourPanel->setColor(rgbToColour(redSpin->value(), greenSpin->value(), blueSpin->value()));
-    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
-    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
-}
-
-void MainWindow::spinEdited(std::size_t channel) {
-    sliders[channel]->setPosition(spins[channel]->value());
-    colourFromSpins();
-}
-
-void MainWindow::sliderMoved(std::size_t channel) {
-    spins[channel]->setValue(sliders[channel]->position());
-    colourFromSpins();
-}
-
-// The spin boxes first, then the sliders: each slider that moves runs its own handler, which
-// rebuilds the panel's colour from the spin boxes.
-void MainWindow::refreshFromPanel() {
-    const Colour colour = colourPanel->color();
-    redSpin->setValue(red(colour));
-    greenSpin->setValue(green(colour));
-    blueSpin->setValue(blue(colour));
-    for (std::size_t c = 0; c < sliders.size(); ++c)
-        sliders[c]->setPosition(spins[c]->value());
-}
-
-void MainWindow::applyDecimalCode() {
-    const QString text = decimalField->text();
-    const std::string digits = toUtf8(text);
-    if (!isInteger(digits) || strToInt(digits) >= 16777216 || text == lastDecimalText_)
-        return;
-    lastDecimalText_ = text;
-    colourPanel->setColor(decimalToColour(digits));
-    refreshFromPanel();
-    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
-}
-
-void MainWindow::applyWebCode() {
-    const std::string code = toUtf8(webCodeField->text());
-    if (!isHex(code))
-        return;
-    colourPanel->setColor(webCodeToColour(code));
-    refreshFromPanel();
-    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
-}
-
-void MainWindow::takeColour(Colour colour) {
-    colourPanel->setColor(colour);
-    refreshFromPanel();
-    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
-    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
+// The controls show each write in the editor's order. A moved slider would notify, and a
+// notification would be taken for the user's: the writes that notification stands for are in
+// the list already.
+void MainWindow::apply(const ColourEditor::Writes& writes) {
+    for (const EditorWrite& write : writes) {
+        if (const auto* panel = std::get_if<PanelColourWrite>(&write)) {
+            colourPanel->setColor(panel->colour);
+        } else if (const auto* spin = std::get_if<SpinValueWrite>(&write)) {
+            ChannelSpinBox* control = spins[static_cast<std::size_t>(spin->channel)];
+            const QSignalBlocker quiet(control);
+            control->setValue(spin->value);
+        } else if (const auto* slider = std::get_if<SliderPositionWrite>(&write)) {
+            ChannelSlider* control = sliders[static_cast<std::size_t>(slider->channel)];
+            const QSignalBlocker quiet(control);
+            control->setPosition(slider->position);
+        } else if (const auto* decimal = std::get_if<DecimalTextWrite>(&write)) {
+            decimalField->showText(fromUtf8(decimal->text));
+        } else if (const auto* web = std::get_if<WebTextWrite>(&write)) {
+            webCodeField->showText(fromUtf8(web->text));
+        }
+    }
 }
 
 // ---- Swatches ----------------------------------------------------------------------------
@@ -484,36 +464,25 @@ void MainWindow::dropOnSwatch(std::size_t index, QWidget* source) {
 }
 
 void MainWindow::storeColour(std::size_t index) {
-    swatches[index]->setBrushColor(colourPanel->color());
+    swatches[index]->setBrushColor(editor.colour());
     // The code of the colour itself, not the web code field's text: the field may hold
     // unapplied typing ("#12"), and the hint is what the settings file keeps as the swatch's
     // colour.
-    swatches[index]->setHint(fromUtf8(colourToWebCode(colourPanel->color())));
+    swatches[index]->setHint(fromUtf8(colourToWebCode(editor.colour())));
 }
 
 // A swatch dropped on the panel makes its colour the current one.
 void MainWindow::dropOnPanel(QWidget* source) {
     if (auto* swatch = qobject_cast<Swatch*>(source))
-        takeColour(swatch->brushColor());
+        apply(editor.colourTaken(swatch->brushColor()));
 }
 
 // ---- Colour chooser and link ----------------------------------------------------------------
 
 void MainWindow::chooseColour() {
-    chooser->Color = colourPanel->color();
-    if (!chooser->execute(this))
-        return;
-    const Colour chosen = chooser->Color;
-    colourPanel->setColor(chosen);
-    const int channels[] = {red(chosen), green(chosen), blue(chosen)};
-    // Interleaved: each slider that moves runs its handler, which rebuilds the panel and the
-    // codes from spin boxes that hold the new value only for the channels written so far.
-    for (std::size_t c = 0; c < spins.size(); ++c) {
-        spins[c]->setValue(channels[c]);
-        sliders[c]->setPosition(channels[c]);
-    }
-    decimalField->setText(fromUtf8(colourToDecimal(colourPanel->color())));
-    webCodeField->setText(fromUtf8(colourToWebCode(colourPanel->color())));
+    chooser->Color = editor.colour();
+    if (chooser->execute(this))
+        apply(editor.chooserConfirmed(chooser->Color));
 }
 
 // The result is ignored: a page that does not open shows nothing.
@@ -579,7 +548,7 @@ void MainWindow::sniffReleased() {
     const QPoint pixel = sniffWindow_->pointedPixel();
     if (!snapshot.contains(pixel.x(), pixel.y()))
         return;
-    takeColour(snapshot.pixel(pixel.x(), pixel.y()));
+    apply(editor.colourTaken(snapshot.pixel(pixel.x(), pixel.y())));
     sniffWindow_->close();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Colour.hpp"
+#include "ColourEditor.hpp"
 #include "SettingsStore.hpp"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,8 +46,8 @@ public:
     // Replaces the screen capture chosen for the platform (tests hand in known images).
     void setScreenCapture(std::unique_ptr<ScreenCapture> capture);
 
-    // The decimal code text last applied with Enter: the same text again applies nothing.
-    const QString& lastDecimalText() const { return lastDecimalText_; }
+    // The current colour and what its controls hold, for reading.
+    const ColourEditor& colourEditor() const { return editor; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,15 +67,8 @@ private:
     KeyValues storedKeyValues() const;
     void placeWindow(int left, int top);
 
-    // The current colour editor.
-    void spinEdited(std::size_t channel);
-    void sliderMoved(std::size_t channel);
-    void applyDecimalCode();
-    void applyWebCode();
-    void colourFromSpins();
-    void refreshFromPanel();
-    // A swatch dropped on the panel or a sniffed pixel: the colour goes to every control.
-    void takeColour(Colour colour);
+    // Shows the current colour editor's writes, in order, on its controls.
+    void apply(const ColourEditor::Writes& writes);
 
     // The swatches; a drop's source is the control the drag started on.
     void selectSwatch(std::size_t index);
@@ -116,14 +109,13 @@ private:
     std::array<ChannelSlider*, 3> sliders{};
     std::array<ChannelSpinBox*, 3> spins{};
 
+    ColourEditor editor;
     SettingsStore settings;
     QString siteUrl_;
     // Keys that start-up loaded, and every key's value as start-up left it: the close keeps
     // what the file holds for a key that was neither loaded nor changed.
     std::set<std::string> loadedKeys_;
     KeyValues valuesAfterStartup_;
-
-    QString lastDecimalText_;
 
     std::unique_ptr<ScreenCapture> capture_;
     // Exists only while a sniff runs, and holds the one snapshot of the screen.

@@ -29,6 +29,10 @@ class EditorTest : public QObject {
     QString previousDir_;
     std::unique_ptr<MainWindow> w_;
     WindowParts ui() const { return WindowParts(*w_); }
+    // The decimal code text last applied: the same text again applies nothing.
+    QString LastDecimalText() const {
+        return lumidrop::fromUtf8(w_->colourEditor().lastDecimalText());
+    }
 
     Colour Panel() const { return ui().colourPanel->color(); }
 
@@ -93,7 +97,7 @@ private slots:
         ExpectShows(0, 0, 0);
         QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
         QCOMPARE(ui().decimalField->text(), QStringLiteral("0"));
-        QVERIFY(w_->lastDecimalText().isEmpty());
+        QVERIFY(LastDecimalText().isEmpty());
     }
 
     void dragRedTo200WithBlueSet() {
@@ -228,7 +232,7 @@ private slots:
 
     void decimalEntryWithLeadingZeros() {
         Enter(ui().decimalField, QStringLiteral("00255"));
-        QCOMPARE(w_->lastDecimalText(), QStringLiteral("00255"));
+        QCOMPARE(LastDecimalText(), QStringLiteral("00255"));
         ExpectShows(0, 0, 255);
         QCOMPARE(ui().decimalField->text(), QStringLiteral("255"));
 
@@ -260,11 +264,11 @@ private slots:
         Enter(ui().decimalField, text, Qt::Key(key));
         if (applies) {
             QCOMPARE(Panel(), decimalToColour(toUtf8(text)));
-            QCOMPARE(w_->lastDecimalText(), text);
+            QCOMPARE(LastDecimalText(), text);
             QCOMPARE(ui().webCodeField->text(), fromUtf8(colourToWebCode(Panel())));
         } else {
             QCOMPARE(Panel(), Colour{0});
-            QVERIFY(w_->lastDecimalText().isEmpty());
+            QVERIFY(LastDecimalText().isEmpty());
             QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
             QCOMPARE(ui().redSlider->position(), 0);
         }
@@ -317,7 +321,7 @@ private slots:
         Enter(ui().webCodeField, QStringLiteral("#123456"));
         Enter(ui().webCodeField, QStringLiteral("#123456"));
         ExpectShows(0x12, 0x34, 0x56);
-        QCOMPARE(w_->lastDecimalText(), QStringLiteral("100"));
+        QCOMPARE(LastDecimalText(), QStringLiteral("100"));
     }
 
     void typedTextStaysUntilNextWrite() {
@@ -355,7 +359,7 @@ private slots:
             // Which code fields must now show exactly the code of the panel's colour.
             bool strictWeb = false, strictDec = false;
             const Colour before = Panel();
-            const QString lastDecBefore = w_->lastDecimalText();
+            const QString lastDecBefore = LastDecimalText();
             switch (action) {
             case 0:
                 sliders[channel]->setFocus();
@@ -383,10 +387,10 @@ private slots:
                     entered != lastDecBefore) {
                     strictWeb = true;
                     QCOMPARE(Panel(), decimalToColour(digits));
-                    QCOMPARE(w_->lastDecimalText(), entered);
+                    QCOMPARE(LastDecimalText(), entered);
                 } else {
                     QCOMPARE(Panel(), before);
-                    QCOMPARE(w_->lastDecimalText(), lastDecBefore);
+                    QCOMPARE(LastDecimalText(), lastDecBefore);
                 }
                 break;
             }

@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(ui().chooseButton->text(), QStringLiteral("Pick Color"));
         QCOMPARE(ui().sniffButton->text(), QStringLiteral("Sniff"));
         QVERIFY(!ui().sniffButton->icon().isNull());
-        QCOMPARE(ui().webCodeField->maxLength(), 7);
-        QCOMPARE(ui().decimalField->maxLength(), 8);
+        QCOMPARE(ui().webCodeField->typingLimit(), 7);
+        QCOMPARE(ui().decimalField->typingLimit(), 8);
         for (ChannelSlider* slider : {ui().redSlider, ui().greenSlider, ui().blueSlider}) {
             QCOMPARE(slider->minimum(), 0);
             QCOMPARE(slider->maximum(), 255);

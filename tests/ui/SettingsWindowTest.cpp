@@ -124,12 +124,23 @@ private slots:
                           "Color10=\"#000000\" WinPosX=\"300\" WinPosY=\"200\""));
     }
 
-    void lowerCaseCurrentColourStaysUnapplied() {
-        WriteFile(RootFile("Color=\"#ff6600\""));
+    // The field shows the stored text whole, also past the seven characters one can type, and
+    // the close writes it back as it was.
+    void storedColourThatIsNoWebCodeStaysUnapplied_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("lower case") << QByteArray("#ff6600");
+        QTest::newRow("a web code and a space") << QByteArray("#FF0000 ");
+        QTest::newRow("a web code and two digits") << QByteArray("#FF0000AA");
+    }
+    void storedColourThatIsNoWebCodeStaysUnapplied() {
+        QFETCH(QByteArray, stored);
+        WriteFile(RootFile("Color=\"" + stored + "\""));
         auto w = Open();
-        QCOMPARE(WindowParts(*w).webCodeField->text(), QStringLiteral("#ff6600"));
+        QCOMPARE(WindowParts(*w).webCodeField->text(), QString::fromLatin1(stored));
         QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0});
         QCOMPARE(WindowParts(*w).decimalField->text(), QStringLiteral("0"));
+        QVERIFY(w->close());
+        QVERIFY2(ReadFile().contains("Color=\"" + stored + "\" Color1="), ReadFile());
     }
 
     // A rejected swatch ends start-up there; the close keeps it and the swatches after it.

@@ -6,6 +6,7 @@
 #include "FailureReport.hpp"
 #include "CodeField.hpp"
 #include "MainWindow.hpp"
+#include "QtText.hpp"
 #include "WindowParts.hpp"
 #include "ColourPanel.hpp"
 #include "SniffWindow.hpp"
@@ -66,6 +67,10 @@ private:
     QString previousDir_;
     std::unique_ptr<MainWindow> frm_;
     WindowParts ui() const { return WindowParts(*frm_); }
+    // The decimal code text last applied: the same text again applies nothing.
+    QString LastDecimalText() const {
+        return lumidrop::fromUtf8(frm_->colourEditor().lastDecimalText());
+    }
     // The running sniff's pick window; none once the sniff has ended.
     SniffWindow* PickWindow() const { return frm_->findChild<SniffWindow*>(); }
     FakeCapture* capture_ = nullptr;
@@ -132,7 +137,7 @@ void SnifferTest::ApplyDecimalCode(const QString& text) {
     ui().decimalField->setText(text);
     ui().decimalField->setFocus();
     QTest::keyClick(ui().decimalField, Qt::Key_Return);
-    QCOMPARE(frm_->lastDecimalText(), text);
+    QCOMPARE(LastDecimalText(), text);
 }
 
 void SnifferTest::coversThePrimaryWithOneSnapshot() {
@@ -203,7 +208,7 @@ void SnifferTest::pickSetsEveryControl() {
     QCOMPARE(ui().blueSlider->position(), 0);
     QCOMPARE(ui().decimalField->text(), QStringLiteral("16711680"));
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#FF0000"));
-    QCOMPARE(frm_->lastDecimalText(), QStringLiteral("4242"));
+    QCOMPARE(LastDecimalText(), QStringLiteral("4242"));
 }
 
 // The release's own position plays no part: without a move the pick is where the pointer was

@@ -292,6 +292,10 @@ private:
     QRandomGenerator random_;
     std::unique_ptr<MainWindow> w_;
     WindowParts ui() const { return WindowParts(*w_); }
+    // The decimal code text last applied: the same text again applies nothing.
+    QString LastDecimalText() const {
+        return lumidrop::fromUtf8(w_->colourEditor().lastDecimalText());
+    }
     FakeCapture* capture_ = nullptr;
 
     // What the swatches and the window must show, kept apart from the window.
@@ -370,7 +374,7 @@ QString SoakTest::RandomDecText() {
     case 1: // leading zeros: the same number in other digits
         return QStringLiteral("%1").arg(Random(100000), 8, 10, QLatin1Char('0'));
     case 2:
-        return w_->lastDecimalText(); // the rule that the same text twice does nothing
+        return LastDecimalText(); // the rule that the same text twice does nothing
     default:
         return odd[Random(static_cast<int>(std::size(odd)))];
     }
@@ -413,7 +417,7 @@ WindowState SoakTest::Read() const {
     s.panel = Panel();
     s.web = ui().webCodeField->text();
     s.dec = ui().decimalField->text();
-    s.lastDec = w_->lastDecimalText();
+    s.lastDec = LastDecimalText();
     const auto spins = Spins();
     const auto sliders = Sliders();
     for (std::size_t c = 0; c < 3; ++c) {
@@ -615,7 +619,7 @@ void SoakTest::DoDecEntry() {
     const std::string digits = toUtf8(entered);
     if (enter && isInteger(digits) && strToInt(digits) < 16777216 && entered != before.lastDec) {
         Expect(Panel() == decimalToColour(digits), "the decimal entry did not apply");
-        Expect(w_->lastDecimalText() == entered, "the last decimal text is not the applied text");
+        Expect(LastDecimalText() == entered, "the last decimal text is not the applied text");
         // The field is written only when a slider moved, that is when the colour changed.
         const QString shown = Panel() != before.panel ? Dec(Panel()) : entered;
         Expect(ui().decimalField->text() == shown,
@@ -639,7 +643,7 @@ void SoakTest::DoWebEntry() {
     const QString typed = text.left(7);
     if (enter && isHex(toUtf8(typed))) {
         Expect(Panel() == webCodeToColour(toUtf8(typed)), "the web entry did not apply");
-        Expect(w_->lastDecimalText() == before.lastDec, "a web entry changed the last decimal text");
+        Expect(LastDecimalText() == before.lastDec, "a web entry changed the last decimal text");
         strictWeb_ = strictDec_ = true;
     } else {
         WindowState expected = before;
