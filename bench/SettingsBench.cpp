@@ -45,7 +45,7 @@ const char* const kFile = "lumidrop.cfg";
 
 volatile std::size_t sink = 0; // keeps the reads from being optimised away
 
-std::string ReadBytes(const char* name) {
+std::string readBytes(const char* name) {
     std::string bytes;
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -58,7 +58,7 @@ std::string ReadBytes(const char* name) {
     return bytes;
 }
 
-void LumidropLoad(lumidrop::SettingsStore& store) {
+void lumidropLoad(lumidrop::SettingsStore& store) {
     store.restore();
     sink = sink + static_cast<std::size_t>(store.readInteger("WinPosX", 200));
     sink = sink + static_cast<std::size_t>(store.readInteger("WinPosY", 200));
@@ -70,9 +70,9 @@ void LumidropLoad(lumidrop::SettingsStore& store) {
     store.restore();
 }
 
-bool FloorLoad() {
+bool floorLoad() {
     for (int i = 0; i < kStartupParses; ++i) {
-        const std::string bytes = ReadBytes(kFile);
+        const std::string bytes = readBytes(kFile);
         XML_Parser parser = XML_ParserCreate(nullptr);
         const bool ok =
             XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_OK;
@@ -84,12 +84,12 @@ bool FloorLoad() {
     return true;
 }
 
-void LumidropSave(lumidrop::SettingsStore& store) {
+void lumidropSave(lumidrop::SettingsStore& store) {
     store.rewrite(kValues);
     store.save();
 }
 
-bool FloorSave(const std::string& bytes) {
+bool floorSave(const std::string& bytes) {
     const char* temp = "lumidrop.cfg.floor";
     const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -106,7 +106,7 @@ bool FloorSave(const std::string& bytes) {
     return ok;
 }
 
-const char* FileSystemName(const char* path) {
+const char* fileSystemName(const char* path) {
     struct statfs fs {};
     if (::statfs(path, &fs) != 0)
         return "unknown";
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     try {
         lumidrop::SettingsStore store;
         store.rewrite(kValues);
-        const std::string bytes = ReadBytes(kFile);
+        const std::string bytes = readBytes(kFile);
 
         std::vector<double> load;
         std::vector<double> loadFloor;
@@ -158,28 +158,28 @@ int main(int argc, char** argv) {
         // Alternating which goes first evens out cache and writeback effects between the two.
         for (int r = -10; r < runs; ++r) {
             const auto time = [](auto&& work) {
-                const double t = bench::NowMs();
+                const double t = bench::nowMs();
                 work();
-                return Us(bench::NowMs() - t);
+                return Us(bench::nowMs() - t);
             };
             double a = 0;
             double b = 0;
             if (r % 2 == 0) {
-                a = time([&] { LumidropLoad(store); });
-                b = time([&] { floorsOk = FloorLoad() && floorsOk; });
+                a = time([&] { lumidropLoad(store); });
+                b = time([&] { floorsOk = floorLoad() && floorsOk; });
             } else {
-                b = time([&] { floorsOk = FloorLoad() && floorsOk; });
-                a = time([&] { LumidropLoad(store); });
+                b = time([&] { floorsOk = floorLoad() && floorsOk; });
+                a = time([&] { lumidropLoad(store); });
             }
-            const double c = time([&] { sink = sink + ReadBytes(kFile).size(); });
+            const double c = time([&] { sink = sink + readBytes(kFile).size(); });
             double d = 0;
             double e = 0;
             if (r % 2 == 0) {
-                d = time([&] { LumidropSave(store); });
-                e = time([&] { floorsOk = FloorSave(bytes) && floorsOk; });
+                d = time([&] { lumidropSave(store); });
+                e = time([&] { floorsOk = floorSave(bytes) && floorsOk; });
             } else {
-                e = time([&] { floorsOk = FloorSave(bytes) && floorsOk; });
-                d = time([&] { LumidropSave(store); });
+                e = time([&] { floorsOk = floorSave(bytes) && floorsOk; });
+                d = time([&] { lumidropSave(store); });
             }
             if (r < 0)
                 continue;
@@ -189,18 +189,18 @@ int main(int argc, char** argv) {
             save.push_back(d);
             saveFloor.push_back(e);
         }
-        if (!floorsOk || ReadBytes(kFile) != bytes)
+        if (!floorsOk || readBytes(kFile) != bytes)
             std::fprintf(stderr, "settings_bench: a floor failed or the file changed\n");
 
-        const double l = bench::Median(load);
-        const double lf = bench::Median(loadFloor);
-        const double s = bench::Median(save);
-        const double sf = bench::Median(saveFloor);
+        const double l = bench::median(load);
+        const double lf = bench::median(loadFloor);
+        const double s = bench::median(save);
+        const double sf = bench::median(saveFloor);
         std::printf("settings_bench file_bytes=%zu folder_fs=%s runs=%d\n", bytes.size(),
-                    FileSystemName("."), runs);
+                    fileSystemName("."), runs);
         std::printf("  load_us=%.1f load_floor_us=%.1f load_ratio=%.3f (%d parses each; one read "
                     "of the file alone %.1f us)\n",
-                    l, lf, l / lf, kStartupParses, bench::Median(oneRead));
+                    l, lf, l / lf, kStartupParses, bench::median(oneRead));
         std::printf("  save_us=%.1f save_floor_us=%.1f save_ratio=%.3f\n", s, sf, s / sf);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "settings_bench: %s\n", failure.what());

@@ -57,7 +57,7 @@ public:
             runs.swap(merged);
         }
     }
-    long long Covered(Rect r) const {
+    long long covered(Rect r) const {
         long long area = 0;
         for (int y = std::max(r.y, 0); y < std::min<int>(r.y + r.h, int(rows_.size())); ++y)
             for (const auto& run : rows_[std::size_t(y)])
@@ -70,7 +70,7 @@ private:
     int width_ = 0;
 };
 
-long long Rss(pid_t pid) {
+long long rss(pid_t pid) {
     std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
     long long size = 0, resident = 0;
     statm >> size >> resident;
@@ -78,7 +78,7 @@ long long Rss(pid_t pid) {
 }
 
 // Size and resident part of the process's mappings of its snapshot segment, in bytes.
-std::pair<long long, long long> Segment(pid_t pid) {
+std::pair<long long, long long> segment(pid_t pid) {
     std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
     std::string line;
     bool inside = false;
@@ -107,7 +107,7 @@ struct Program {
     long long idle = 0;
 };
 
-Program MakeProgram(std::string name, std::vector<std::string> argv, bool lumidrop, int x, int y) {
+Program makeProgram(std::string name, std::vector<std::string> argv, bool lumidrop, int x, int y) {
     Program p;
     p.name = std::move(name);
     p.argv = std::move(argv);
@@ -170,10 +170,10 @@ public:
             _exit(127);
         }
         p.window = 0;
-        const double deadline = bench::NowMs() + 20000;
-        while (p.window == 0 && bench::NowMs() < deadline) {
+        const double deadline = bench::nowMs() + 20000;
+        while (p.window == 0 && bench::nowMs() < deadline) {
             Pump(20, [] { return false; });
-            p.window = FindWindow(p.pid);
+            p.window = findWindow(p.pid);
         }
         if (p.window == 0) {
             std::fprintf(stderr, "sniff_bench: %s showed no window\n", p.name.c_str());
@@ -186,9 +186,9 @@ public:
         std::free(const_cast<xcb_translate_coordinates_reply_t*>(t));
     }
 
-    void Settle(Program& p) {
+    void settle(Program& p) {
         Pump(400, [] { return false; });
-        p.idle = Rss(p.pid);
+        p.idle = rss(p.pid);
     }
 
     void Stop(Program& p) {
@@ -208,23 +208,23 @@ public:
         peak_ = 0;
         pick_ = 0;
         mapped_ = unmapped_ = false;
-        const double start = bench::NowMs();
+        const double start = bench::nowMs();
         Fake(XCB_BUTTON_RELEASE, 1);
         const bool painted = Pump(5000, [&] {
             return pick_ != 0 &&
-                   coverage_.Covered({0, 0, width_, height_}) >= 0.9 * double(width_) * height_;
+                   coverage_.covered({0, 0, width_, height_}) >= 0.9 * double(width_) * height_;
         });
         if (!painted) {
             ++f.failures;
             std::fprintf(stderr, "sniff_bench: %s: no painted window\n", p.name.c_str());
             if (pick_ != 0)
-                EndSniff();
+                endSniff();
             return;
         }
-        f.painted.push_back(bench::NowMs() - start);
+        f.painted.push_back(bench::nowMs() - start);
         // Shared memory the server wrote and the process never touched is not in its resident
         // size; counted apart so that the figures can be read with it.
-        const auto [segmentSize, segmentResident] = Segment(p.pid);
+        const auto [segmentSize, segmentResident] = segment(p.pid);
         f.untouched.push_back(double(segmentSize - segmentResident) / Snapshot());
         Pump(25, [] { return false; });
         // Quadrant by quadrant, so the square flips sides and the old one is restored.
@@ -236,37 +236,37 @@ public:
             const Rect frame{x >= width_ / 2.0 ? x - 60 : x + 10,
                              y >= height_ / 2.0 ? y - 60 : y + 10, 50, 50};
             coverage_.Reset(width_, height_);
-            const double t = bench::NowMs();
+            const double t = bench::nowMs();
             Motion(x, y);
             const bool shown = Pump(2000, [&] {
-                return coverage_.Covered(frame) == 2500 &&
-                       coverage_.Covered(old) == (long long)old.w * old.h;
+                return coverage_.covered(frame) == 2500 &&
+                       coverage_.covered(old) == (long long)old.w * old.h;
             });
             if (!shown) {
                 ++f.failures;
                 std::fprintf(stderr, "sniff_bench: %s: a move showed no square\n", p.name.c_str());
                 break;
             }
-            f.moves.push_back(bench::NowMs() - t);
+            f.moves.push_back(bench::nowMs() - t);
             old = frame;
         }
-        f.removed.push_back(EndSniff());
+        f.removed.push_back(endSniff());
         f.during.push_back(double(peak_ - p.idle) / Snapshot());
         Pump(40, [] { return false; });
-        f.between.push_back(double(Rss(p.pid) - p.idle) / Snapshot());
+        f.between.push_back(double(rss(p.pid) - p.idle) / Snapshot());
         current_ = 0;
     }
 
 private:
     // A click on the pick window; the milliseconds from the release to the window's unmap.
-    double EndSniff() {
+    double endSniff() {
         Fake(XCB_BUTTON_PRESS, 1);
         Pump(20, [] { return false; });
-        const double t = bench::NowMs();
+        const double t = bench::nowMs();
         Fake(XCB_BUTTON_RELEASE, 1);
         if (!Pump(5000, [&] { return unmapped_; }))
             return -1;
-        return bench::NowMs() - t;
+        return bench::nowMs() - t;
     }
 
     xcb_atom_t Atom(const char* name) {
@@ -290,7 +290,7 @@ private:
     }
 
     // A mapped top-level window of the process, larger than a cursor or a tooltip.
-    xcb_window_t FindWindow(pid_t pid) {
+    xcb_window_t findWindow(pid_t pid) {
         auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
         if (tree == nullptr)
             return 0;
@@ -354,7 +354,7 @@ private:
 
     // Handles X events and samples the program's memory until `done` or the time is up.
     template <typename Done> bool Pump(double ms, Done done) {
-        const double deadline = bench::NowMs() + ms;
+        const double deadline = bench::nowMs() + ms;
         pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
@@ -362,10 +362,10 @@ private:
                 std::free(event);
             }
             if (current_ != 0)
-                peak_ = std::max(peak_, Rss(current_));
+                peak_ = std::max(peak_, rss(current_));
             if (done())
                 return true;
-            if (bench::NowMs() >= deadline)
+            if (bench::nowMs() >= deadline)
                 return false;
             poll(&fd, 1, 1);
         }
@@ -390,7 +390,7 @@ void Print(const std::string& program, const char* metric, std::vector<double> v
         return;
     }
     std::sort(v.begin(), v.end());
-    std::printf("%s %s %.3f %.3f %.3f %zu\n", program.c_str(), metric, bench::Median(v), v.front(),
+    std::printf("%s %s %.3f %.3f %.3f %zu\n", program.c_str(), metric, bench::median(v), v.front(),
                 v.back(), v.size());
 }
 
@@ -407,17 +407,17 @@ int main(int argc, char** argv) {
     const std::string lumidrop = argv[4], bare = argv[5];
     Bench bench;
     std::vector<Program> programs = {
-        MakeProgram("lumidrop", {lumidrop}, true, 20, 20),
-        MakeProgram("bare_grab_new", {bare, "grab-new", "420", "20"}, false, 420, 20),
-        MakeProgram("bare_shm_new", {bare, "shm-new", "640", "20"}, false, 640, 20),
-        MakeProgram("bare_shm_same", {bare, "shm-same", "860", "20"}, false, 860, 20),
+        makeProgram("lumidrop", {lumidrop}, true, 20, 20),
+        makeProgram("bare_grab_new", {bare, "grab-new", "420", "20"}, false, 420, 20),
+        makeProgram("bare_shm_new", {bare, "shm-new", "640", "20"}, false, 640, 20),
+        makeProgram("bare_shm_same", {bare, "shm-same", "860", "20"}, false, 860, 20),
     };
     std::map<std::string, Figures> figures;
     for (int i = 0; i < instances; ++i) {
         for (auto& p : programs)
             bench.Start(p);
         for (auto& p : programs) {
-            bench.Settle(p);
+            bench.settle(p);
             figures[p.name].idleMiB.push_back(double(p.idle) / (1 << 20));
         }
         // Turn by turn, the first program of each round moving on by one.
@@ -445,10 +445,10 @@ int main(int argc, char** argv) {
         std::printf("%s failures %d\n", p.name.c_str(), f.failures);
     }
     if (flat > 0) {
-        Program p = MakeProgram("lumidrop_flat", {lumidrop}, true, 20, 20);
+        Program p = makeProgram("lumidrop_flat", {lumidrop}, true, 20, 20);
         Figures f;
         bench.Start(p);
-        bench.Settle(p);
+        bench.settle(p);
         for (int s = 0; s < flat; ++s)
             bench.Sniff(p, f, 0);
         bench.Stop(p);
@@ -459,7 +459,7 @@ int main(int argc, char** argv) {
             const std::vector<double> last(f.between.end() - long(tenth), f.between.end());
             std::printf("lumidrop_flat between_first_tenth %.3f\nlumidrop_flat between_last_tenth "
                         "%.3f\nlumidrop_flat between_max %.3f\nlumidrop_flat sniffs %zu\n",
-                        bench::Median(first), bench::Median(last),
+                        bench::median(first), bench::median(last),
                         *std::max_element(f.between.begin(), f.between.end()), n);
         }
         std::printf("lumidrop_flat failures %d\n", f.failures);

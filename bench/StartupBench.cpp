@@ -19,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool Painted(Display* display, Window window) {
+bool painted(Display* display, Window window) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
         return false;
@@ -36,7 +36,7 @@ bool Painted(Display* display, Window window) {
     return !flat;
 }
 
-double OneRun(Display* display, const char* program) {
+double oneRun(Display* display, const char* program) {
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, True);
@@ -63,7 +63,7 @@ double OneRun(Display* display, const char* program) {
                     mapped = event.xmap.window;
             }
         }
-        if (mapped != 0 && Painted(display, mapped)) {
+        if (mapped != 0 && painted(display, mapped)) {
             elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
@@ -95,10 +95,10 @@ int main(int argc, char** argv) {
     const int programs = argc - 2;
     std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
     for (int p = 0; p < programs; ++p)
-        OneRun(display, argv[p + 2]); // warm the file cache
+        oneRun(display, argv[p + 2]); // warm the file cache
     for (int r = 0; r < runs; ++r)
         for (int p = 0; p < programs; ++p)
-            times[static_cast<std::size_t>(p)].push_back(OneRun(display, argv[p + 2]));
+            times[static_cast<std::size_t>(p)].push_back(oneRun(display, argv[p + 2]));
     for (int p = 0; p < programs; ++p) {
         auto& t = times[static_cast<std::size_t>(p)];
         std::sort(t.begin(), t.end());

@@ -7,12 +7,12 @@
 
 namespace bench {
 
-inline double NowMs() {
+inline double nowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-inline double Median(std::vector<double> values) {
+inline double median(std::vector<double> values) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());

@@ -210,7 +210,7 @@ using Kept = std::map<int, std::string>; // key index to the text the file holds
 
 // The escapes of the written form, stated here again on purpose: a fault in the writer's own
 // cannot then hide from this check.
-std::string Escaped(const std::string& text) {
+std::string escaped(const std::string& text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
@@ -244,7 +244,7 @@ std::string writtenForm(const Kept& kept) {
     std::string out = "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root";
     for (int k : kWrittenOrder) {
         if (const auto it = kept.find(k); it != kept.end())
-            out += std::string(" ") + kKeys[k] + "=\"" + Escaped(it->second) + "\"";
+            out += std::string(" ") + kKeys[k] + "=\"" + escaped(it->second) + "\"";
     }
     return out + "/>\r\n</CONFIG>\r\n";
 }
@@ -283,7 +283,7 @@ std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
     return names;
 }
 
-std::string ReadBytes(const fs::path& path) {
+std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -311,7 +311,7 @@ Snapshot take(const fs::path& path, bool age) {
         if (s.folder)
             s.others = names(path, {});
         else
-            s.bytes = ReadBytes(path);
+            s.bytes = readBytes(path);
     }
     for (auto& name : names(path.parent_path(), path))
         s.others.push_back("../" + name);

@@ -34,7 +34,7 @@ int signalPipe[2] = {-1, -1};
 struct sigaction previousActions[kSignals.size()];
 
 // Only async-signal-safe calls here: one byte into the pipe, errno left as it was found.
-extern "C" void OnSignal(int signal) {
+extern "C" void onSignal(int signal) {
     const int savedErrno = errno;
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
@@ -44,7 +44,7 @@ extern "C" void OnSignal(int signal) {
 
 // A modal window the request may end by itself: everything but the error box, whose answer
 // is the user's to give.
-bool EndsWithoutTheUser(QWidget* modal) {
+bool endsWithoutTheUser(QWidget* modal) {
     return qobject_cast<QMessageBox*>(modal) == nullptr;
 }
 
@@ -67,7 +67,7 @@ CloseRequests::CloseRequests(QWidget* window) : window_(window) {
     connect(notifier_, &QSocketNotifier::activated, this,
             guarded(this, &CloseRequests::signalArrived));
     struct sigaction action {};
-    action.sa_handler = OnSignal;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
@@ -113,7 +113,7 @@ void CloseRequests::tryClose() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr || FailureReport::inProgress() || UserInputBlock::active()) {
         // The modal window's own loop has to end before the window can close; look again then.
-        if (modal != nullptr && EndsWithoutTheUser(modal))
+        if (modal != nullptr && endsWithoutTheUser(modal))
             modal->close();
         retry_.start();
         return;
@@ -133,7 +133,7 @@ void CloseRequests::tryClose() {
 void CloseRequests::commitData([[maybe_unused]] QSessionManager& manager) {
     if (!window_ || !window_->isVisible())
         return;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && EndsWithoutTheUser(modal))
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && endsWithoutTheUser(modal))
         modal->close();
     const bool userToAnswer = QApplication::activeModalWidget() != nullptr ||
                               FailureReport::inProgress() || UserInputBlock::active();

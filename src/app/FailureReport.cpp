@@ -17,7 +17,7 @@ namespace lumidrop {
 
 namespace {
 
-FailureReport::Exit& ExitFunction() {
+FailureReport::Exit& exitFunction() {
     static FailureReport::Exit exit = [](int code) {
         std::fflush(nullptr);
         std::_Exit(code);
@@ -27,12 +27,12 @@ FailureReport::Exit& ExitFunction() {
 
 } // namespace
 
-void FailureReport::setExit(Exit exit) { ExitFunction() = std::move(exit); }
+void FailureReport::setExit(Exit exit) { exitFunction() = std::move(exit); }
 
 void FailureReport::endProgram() {
     // Ending is a failure, not a normal close: exit code 1.
     reportsOff_ = true;
-    ExitFunction()(1);
+    exitFunction()(1);
 }
 
 void FailureReport::report(std::exception_ptr failure) {

@@ -42,7 +42,7 @@ bool isValidUtf8(std::string_view text) {
 
 namespace {
 
-std::string Latin1ToUtf8(std::string_view text) {
+std::string latin1ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (const char ch : text) {
@@ -60,7 +60,7 @@ std::string Latin1ToUtf8(std::string_view text) {
 } // namespace
 
 std::string composeFailureText(std::string_view message) {
-    std::string text = isValidUtf8(message) ? std::string(message) : Latin1ToUtf8(message);
+    std::string text = isValidUtf8(message) ? std::string(message) : latin1ToUtf8(message);
     if (!text.empty() && text.back() != '.')
         text += '.';
     return text + "\r\r" + "Press OK to ignore and risk data corruption." + "\r" +

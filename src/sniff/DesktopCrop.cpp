@@ -6,7 +6,7 @@ namespace lumidrop {
 
 namespace {
 
-int Scaled(int logical, qreal ratio) {
+int scaled(int logical, qreal ratio) {
     return static_cast<int>(std::lround(logical * ratio));
 }
 
@@ -27,9 +27,9 @@ ScreenCrop cropToScreen(QSize picture, QRect desktop, QRect screen, qreal screen
     const QPoint offset = screen.topLeft() - desktop.topLeft();
     // Both edges are rounded, not the size, so neighbouring screens share no pixel and leave
     // none out.
-    const QPoint topLeft(Scaled(offset.x(), ratio), Scaled(offset.y(), ratioY));
-    const QPoint end(Scaled(offset.x() + screen.width(), ratio),
-                     Scaled(offset.y() + screen.height(), ratioY));
+    const QPoint topLeft(scaled(offset.x(), ratio), scaled(offset.y(), ratioY));
+    const QPoint end(scaled(offset.x() + screen.width(), ratio),
+                     scaled(offset.y() + screen.height(), ratioY));
     const QRect pixels = QRect(topLeft, end - QPoint(1, 1)) & QRect(QPoint(0, 0), picture);
     return {pixels, ratio};
 }

@@ -102,7 +102,7 @@ protected:
     }
 };
 
-QAccessibleInterface* Factory(const QString& key, QObject* object) {
+QAccessibleInterface* factory(const QString& key, QObject* object) {
     if (object == nullptr || !object->isWidgetType())
         return nullptr;
     if (key == QLatin1String(Swatch::staticMetaObject.className()))
@@ -123,7 +123,7 @@ bool takesUserInput(const QWidget* control) {
 
 void installAccessibleControls() {
     static const bool installed = [] {
-        QAccessible::installFactory(Factory);
+        QAccessible::installFactory(factory);
         return true;
     }();
     (void)installed;

@@ -13,7 +13,7 @@ namespace lumidrop {
 namespace {
 
 // Digits with an optional sign; anything else (the empty text, "-") is no number.
-bool ReadWholeNumber(const QString& text, int minValue, int maxValue, int& out) {
+bool readWholeNumber(const QString& text, int minValue, int maxValue, int& out) {
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -100,7 +100,7 @@ void ChannelSpinBox::focusOutEvent(QFocusEvent* event) {
 
 void ChannelSpinBox::textEditedByUser(const QString& text) {
     int value = 0;
-    if (ReadWholeNumber(text, min_, max_, value))
+    if (readWholeNumber(text, min_, max_, value))
         changeByUser(value);
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 // 1 to 8 significant hexadecimal digits in either case, leading zeros free; no sign,
 // prefix or blank, so it reads the same as the "$" form of StrToInt.
-bool IsHexValue(QStringView value) {
+bool isHexValue(QStringView value) {
     if (value.isEmpty())
         return false;
     qsizetype significant = 0;
@@ -25,7 +25,7 @@ bool IsHexValue(QStringView value) {
     return significant <= 8;
 }
 
-QColor ToQColor(Colour c) {
+QColor toQColor(Colour c) {
     return QColor(red(c), green(c), blue(c));
 }
 
@@ -44,7 +44,7 @@ ColourChooser::customColorSlots(const QStringList& entries) {
         if (name.size() != prefix.size() + 1 || !name.startsWith(prefix, Qt::CaseSensitive))
             continue;
         const int slot = name.back().unicode() - u'A';
-        if (slot < 0 || slot >= CustomColorCount || !IsHexValue(value))
+        if (slot < 0 || slot >= CustomColorCount || !isHexValue(value))
             continue;
         colours[static_cast<std::size_t>(slot)] = value.toUInt(nullptr, 16);
     }
@@ -56,13 +56,13 @@ bool ColourChooser::execute(QWidget* owner) {
     // opening drops whatever the user put there last time.
     const auto colours = customColorSlots(CustomColors);
     for (int i = 0; i < CustomColorCount; ++i)
-        QColorDialog::setCustomColor(i, ToQColor(colours[static_cast<std::size_t>(i)]));
+        QColorDialog::setCustomColor(i, toQColor(colours[static_cast<std::size_t>(i)]));
 
     QColorDialog dialog(owner);
     // A native chooser would ignore the custom colours.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowTitle(Title);
-    dialog.setCurrentColor(ToQColor(Color));
+    dialog.setCurrentColor(toQColor(Color));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QColor chosen = dialog.selectedColor();

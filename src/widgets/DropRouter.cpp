@@ -63,7 +63,7 @@ bool DropRouter::route(QEvent* event, QWidget* source) {
     }
 }
 
-QWidget* DropRouter::ControlAt(QPoint pos) const {
+QWidget* DropRouter::controlAt(QPoint pos) const {
     QWidget* widget = window_->childAt(pos);
     if (!widget)
         return window_;
@@ -76,7 +76,7 @@ QWidget* DropRouter::ControlAt(QPoint pos) const {
 QWidget* DropRouter::target(QWidget* source, QPoint pos) const {
     if (!source)
         return nullptr;
-    QWidget* control = ControlAt(pos);
+    QWidget* control = controlAt(pos);
     const DragEvents* events = DragEvents::find(control);
     return events && events->accepts(source) ? control : nullptr;
 }

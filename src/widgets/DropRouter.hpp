@@ -25,7 +25,7 @@ public:
 
     // The control at `pos` (window coordinates): the window's own child there, a spin box for
     // its inner edit field, or the window itself.
-    QWidget* ControlAt(QPoint pos) const;
+    QWidget* controlAt(QPoint pos) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

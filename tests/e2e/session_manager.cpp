@@ -28,7 +28,7 @@ void report(const char* line) {
     std::fflush(stdout);
 }
 
-void WatchConnection(IceConn connection, IcePointer, Bool opening, IcePointer*) {
+void watchConnection(IceConn connection, IcePointer, Bool opening, IcePointer*) {
     if (opening)
         connections.push_back(connection);
     else
@@ -37,11 +37,11 @@ void WatchConnection(IceConn connection, IcePointer, Bool opening, IcePointer*) 
 }
 
 // Only connections over the local socket: the address handed out names no other.
-Bool LocalOnly(char* hostName) {
+Bool localOnly(char* hostName) {
     return hostName && std::strncmp(hostName, "local/", 6) == 0;
 }
 
-Status RegisterClient(SmsConn client, SmPointer, char*) {
+Status registerClient(SmsConn client, SmPointer, char*) {
     char* id = SmsGenerateClientID(client);
     const Status status = SmsRegisterClientReply(client, id);
     std::free(id);
@@ -68,7 +68,7 @@ void SaveYourselfDone(SmsConn client, SmPointer, Bool success) {
         SmsShutdownCancelled(client);
 }
 
-void CloseConnection(SmsConn client, SmPointer, int count, char** reasons) {
+void closeConnection(SmsConn client, SmPointer, int count, char** reasons) {
     IceConn connection = SmsGetIceConnection(client);
     SmFreeReasons(count, reasons);
     clients.erase(std::remove(clients.begin(), clients.end(), client), clients.end());
@@ -78,34 +78,34 @@ void CloseConnection(SmsConn client, SmPointer, int count, char** reasons) {
     report("closed");
 }
 
-void SetProperties(SmsConn, SmPointer, int count, SmProp** properties) {
+void setProperties(SmsConn, SmPointer, int count, SmProp** properties) {
     for (int i = 0; i < count; ++i)
         SmFreeProperty(properties[i]);
     std::free(properties);
 }
 
-void DeleteProperties(SmsConn, SmPointer, int count, char** names) {
+void deleteProperties(SmsConn, SmPointer, int count, char** names) {
     for (int i = 0; i < count; ++i)
         std::free(names[i]);
     std::free(names);
 }
 
-void GetProperties(SmsConn client, SmPointer) {
+void getProperties(SmsConn client, SmPointer) {
     SmsReturnProperties(client, 0, nullptr);
 }
 
-Status NewClient(SmsConn client, SmPointer, unsigned long* mask, SmsCallbacks* callbacks, char**) {
+Status newClient(SmsConn client, SmPointer, unsigned long* mask, SmsCallbacks* callbacks, char**) {
     std::memset(callbacks, 0, sizeof *callbacks);
-    callbacks->register_client.callback = RegisterClient;
+    callbacks->register_client.callback = registerClient;
     callbacks->interact_request.callback = InteractRequest;
     callbacks->interact_done.callback = InteractDone;
     callbacks->save_yourself_request.callback = SaveYourselfRequest;
     callbacks->save_yourself_phase2_request.callback = SaveYourselfPhase2Request;
     callbacks->save_yourself_done.callback = SaveYourselfDone;
-    callbacks->close_connection.callback = CloseConnection;
-    callbacks->set_properties.callback = SetProperties;
-    callbacks->delete_properties.callback = DeleteProperties;
-    callbacks->get_properties.callback = GetProperties;
+    callbacks->close_connection.callback = closeConnection;
+    callbacks->set_properties.callback = setProperties;
+    callbacks->delete_properties.callback = deleteProperties;
+    callbacks->get_properties.callback = getProperties;
     *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
             SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask |
             SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask | SmsSetPropertiesProcMask |
@@ -116,10 +116,10 @@ Status NewClient(SmsConn client, SmPointer, unsigned long* mask, SmsCallbacks* c
 
 // libICE reports an I/O error here and then once more through IceProcessMessages' result;
 // the connection is closed there, once.
-void IgnoreIoError(IceConn) {}
+void ignoreIoError(IceConn) {}
 
 // A client that goes away without a word.
-void DropConnection(IceConn connection) {
+void dropConnection(IceConn connection) {
     for (SmsConn client : clients) {
         if (SmsGetIceConnection(client) == connection) {
             clients.erase(std::remove(clients.begin(), clients.end(), client), clients.end());
@@ -138,12 +138,12 @@ int main() {
     // A client that has already gone when it is told to die must not take us with it.
     std::signal(SIGPIPE, SIG_IGN);
     char error[256] = {};
-    if (!SmsInitialize("Lumidrop tests", "1", NewClient, nullptr, LocalOnly, sizeof error, error)) {
+    if (!SmsInitialize("Lumidrop tests", "1", newClient, nullptr, localOnly, sizeof error, error)) {
         std::fprintf(stderr, "SmsInitialize: %s\n", error);
         return 1;
     }
-    IceSetIOErrorHandler(IgnoreIoError);
-    IceAddConnectionWatch(WatchConnection, nullptr);
+    IceSetIOErrorHandler(ignoreIoError);
+    IceAddConnectionWatch(watchConnection, nullptr);
     int count = 0;
     IceListenObj* listeners = nullptr;
     if (!IceListenForConnections(&count, &listeners, sizeof error, error)) {
@@ -152,7 +152,7 @@ int main() {
     }
     std::vector<IceListenObj> local;
     for (int i = 0; i < count; ++i) {
-        IceSetHostBasedAuthProc(listeners[i], LocalOnly);
+        IceSetHostBasedAuthProc(listeners[i], localOnly);
         char* id = IceGetListenConnectionString(listeners[i]);
         if (std::strncmp(id, "local/", 6) == 0)
             local.push_back(listeners[i]);
@@ -216,7 +216,7 @@ int main() {
             if (std::find(connections.begin(), connections.end(), open[i]) == connections.end())
                 continue;
             if (IceProcessMessages(open[i], nullptr, nullptr) == IceProcessMessagesIOError)
-                DropConnection(open[i]);
+                dropConnection(open[i]);
         }
     }
     IceFreeListenObjs(count, listeners);

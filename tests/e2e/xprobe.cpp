@@ -28,7 +28,7 @@
 
 namespace {
 
-unsigned long ToRgb(XImage* image, int x, int y) {
+unsigned long toRgb(XImage* image, int x, int y) {
     const unsigned long pixel = XGetPixel(image, x, y);
     auto channel = [&](unsigned long mask) {
         int shift = 0;
@@ -43,12 +43,12 @@ unsigned long ToRgb(XImage* image, int x, int y) {
 }
 
 // Red is the column's low byte, green the row's, blue their high nibbles: unique below 4096.
-unsigned long PatternColour(unsigned x, unsigned y) {
+unsigned long patternColour(unsigned x, unsigned y) {
     return (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x >> 8) & 0x0F) << 4 | ((y >> 8) & 0x0F);
 }
 
 // The pattern as a pixmap of the root's size; 0 if the root visual is not 24-bit RGB.
-Pixmap PatternPixmap(Display* display, Window root) {
+Pixmap patternPixmap(Display* display, Window root) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, root, &attributes);
     const auto width = static_cast<unsigned>(attributes.width);
@@ -62,7 +62,7 @@ Pixmap PatternPixmap(Display* display, Window root) {
     XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, data, width, height, 32, 0);
     for (unsigned y = 0; y < height; ++y)
         for (unsigned x = 0; x < width; ++x)
-            XPutPixel(image, static_cast<int>(x), static_cast<int>(y), PatternColour(x, y));
+            XPutPixel(image, static_cast<int>(x), static_cast<int>(y), patternColour(x, y));
     const Pixmap pixmap = XCreatePixmap(display, root, width, height, 24);
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
@@ -71,8 +71,8 @@ Pixmap PatternPixmap(Display* display, Window root) {
     return pixmap;
 }
 
-int PaintPattern(Display* display, Window root) {
-    const Pixmap pixmap = PatternPixmap(display, root);
+int paintPattern(Display* display, Window root) {
+    const Pixmap pixmap = patternPixmap(display, root);
     if (pixmap == 0)
         return 1;
     // The window keeps the pixmap as its background after this client is gone.
@@ -83,7 +83,7 @@ int PaintPattern(Display* display, Window root) {
     return 0;
 }
 
-void SetAtoms(Display* display, Window window, const char* property,
+void setAtoms(Display* display, Window window, const char* property,
               std::initializer_list<const char*> names) {
     std::vector<Atom> atoms;
     for (const char* name : names)
@@ -113,8 +113,8 @@ void SetAtoms(Display* display, Window window, const char* property,
     }
 }
 
-int DesktopWindow(Display* display, Window root) {
-    const Pixmap pixmap = PatternPixmap(display, root);
+int desktopWindow(Display* display, Window root) {
+    const Pixmap pixmap = patternPixmap(display, root);
     if (pixmap == 0)
         return 1;
     XWindowAttributes attributes{};
@@ -127,15 +127,15 @@ int DesktopWindow(Display* display, Window root) {
                       CopyFromParent, CWBackPixmap, &set);
     XFreePixmap(display, pixmap);
     XStoreName(display, window, "xprobe desktop");
-    SetAtoms(display, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
-    SetAtoms(display, window, "_NET_WM_STATE",
+    setAtoms(display, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
+    setAtoms(display, window, "_NET_WM_STATE",
              {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
               "_NET_WM_STATE_SKIP_PAGER"});
     Keep(display, window, 0, 0, static_cast<unsigned>(attributes.width),
          static_cast<unsigned>(attributes.height));
 }
 
-int AboveWindow(Display* display, Window root, char** argv) {
+int aboveWindow(Display* display, Window root, char** argv) {
     const int x = std::atoi(argv[0]);
     const int y = std::atoi(argv[1]);
     const auto w = static_cast<unsigned>(std::atoi(argv[2]));
@@ -143,11 +143,11 @@ int AboveWindow(Display* display, Window root, char** argv) {
     const unsigned long colour = std::strtoul(argv[4], nullptr, 16);
     const Window window = XCreateSimpleWindow(display, root, x, y, w, h, 0, 0, colour);
     XStoreName(display, window, "xprobe above");
-    SetAtoms(display, window, "_NET_WM_STATE", {"_NET_WM_STATE_ABOVE"});
+    setAtoms(display, window, "_NET_WM_STATE", {"_NET_WM_STATE_ABOVE"});
     Keep(display, window, x, y, w, h);
 }
 
-int Usage() {
+int usage() {
     std::fprintf(
         stderr,
         "usage: xprobe pixel X Y | rect X Y W H | sum X Y W H | close WINDOW | geometry WINDOW"
@@ -159,7 +159,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2)
-        return Usage();
+        return usage();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "xprobe: cannot open display\n");
@@ -180,16 +180,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "xprobe: cannot read the screen\n");
             result = 1;
         } else {
-            const unsigned long first = ToRgb(image, 0, 0);
+            const unsigned long first = toRgb(image, 0, 0);
             bool uniform = true;
             for (unsigned j = 0; j < h && uniform; ++j)
                 for (unsigned i = 0; i < w && uniform; ++i)
-                    uniform = ToRgb(image, static_cast<int>(i), static_cast<int>(j)) == first;
+                    uniform = toRgb(image, static_cast<int>(i), static_cast<int>(j)) == first;
             if (command == "sum") {
                 std::uint64_t sum = 1469598103934665603ULL;
                 for (unsigned j = 0; j < h; ++j)
                     for (unsigned i = 0; i < w; ++i)
-                        sum = (sum ^ ToRgb(image, static_cast<int>(i), static_cast<int>(j))) *
+                        sum = (sum ^ toRgb(image, static_cast<int>(i), static_cast<int>(j))) *
                               1099511628211ULL;
                 std::printf("%016llX\n", static_cast<unsigned long long>(sum));
             } else if (uniform) {
@@ -224,13 +224,13 @@ int main(int argc, char** argv) {
             std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
         }
     } else if (command == "pattern" && argc == 2) {
-        result = PaintPattern(display, root);
+        result = paintPattern(display, root);
     } else if (command == "desktop" && argc == 2) {
-        result = DesktopWindow(display, root);
+        result = desktopWindow(display, root);
     } else if (command == "above" && argc == 7) {
-        result = AboveWindow(display, root, argv + 2);
+        result = aboveWindow(display, root, argv + 2);
     } else {
-        result = Usage();
+        result = usage();
     }
     XCloseDisplay(display);
     return result;

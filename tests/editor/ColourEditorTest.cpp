@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(DecimalCode, EditorAction, ::testing::Values(
     caseName);
 
 // An applied web code: as a decimal code, then the decimal field.
-INSTANTIATE_TEST_SUITE_P(WebCode, EditorAction, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(webCode, EditorAction, ::testing::Values(
     ActionCase{"RedFromBlack", kBlack,
         [](ColourEditor& e) { return e.webCodeEntered("#FF0000"); },
         {panel(kRed), spin(R, 255), spin(G, 0), spin(B, 0),

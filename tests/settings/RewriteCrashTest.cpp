@@ -29,7 +29,7 @@ const char* const kFile = "lumidrop.cfg";
 std::string fileFor(const test::KeyValues& values) {
     SettingsStore store;
     store.rewrite(values);
-    return test::ReadBytes(kFile);
+    return test::readBytes(kFile);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
             ASSERT_TRUE(loop.kill());
         }
 
-        const std::string now = test::ReadBytes(kFile);
+        const std::string now = test::readBytes(kFile);
         ASSERT_TRUE(now == large || now == small)
             << "round " << rounds << ": " << now.size() << " bytes";
         (now == large ? sawLarge : sawSmall)++;
@@ -127,7 +127,7 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
     SettingsStore store;
     store.FileName = "disk/lumidrop.cfg";
     store.rewrite(test::closeDefaults());
-    const std::string old = test::ReadBytes(store.FileName);
+    const std::string old = test::readBytes(store.FileName);
     {
         FILE* filler = std::fopen("disk/filler", "wb");
         ASSERT_NE(filler, nullptr);
@@ -143,7 +143,7 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
     } catch (const SettingsError& e) {
         EXPECT_STREQ(e.what(), "Unable to create file \"disk/lumidrop.cfg\"");
     }
-    EXPECT_EQ(test::ReadBytes(store.FileName), old);
+    EXPECT_EQ(test::readBytes(store.FileName), old);
     EXPECT_EQ(test::otherEntries("disk", "lumidrop.cfg"), std::vector<std::string>{"filler"});
     EXPECT_EQ(store.readString("Color3", ""), "#FF6600");
 }
@@ -151,7 +151,7 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
 TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
     test::ScratchDir dir;
     SettingsStore{}.rewrite(test::closeDefaults());
-    const std::string old = test::ReadBytes(kFile);
+    const std::string old = test::readBytes(kFile);
 
     // The limit applies to the whole process, so it is set in a child of its own.
     const std::string result = test::runInChild([] {
@@ -168,7 +168,7 @@ TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
         }
     });
     EXPECT_EQ(result, "Unable to create file \"lumidrop.cfg\"");
-    EXPECT_EQ(test::ReadBytes(kFile), old);
+    EXPECT_EQ(test::readBytes(kFile), old);
     EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 }
 #endif

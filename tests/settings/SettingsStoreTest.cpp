@@ -14,7 +14,7 @@ using lumidrop::test::ageAndStamp;
 using lumidrop::test::closeDefaults;
 using lumidrop::test::FileStamp;
 using lumidrop::test::kDefaultFile;
-using lumidrop::test::ReadBytes;
+using lumidrop::test::readBytes;
 using lumidrop::test::stamp;
 using lumidrop::test::writeBytes;
 
@@ -54,19 +54,19 @@ protected:
 
 TEST_F(Store, DefaultsGiveTheReferenceFileByteForByte) {
     store.rewrite(closeDefaults());
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
 
     std::filesystem::remove(kFile);
     writeOneByOne(closeDefaults());
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
 
     // The written order does not matter, neither one by one nor in one go.
     test::KeyValues reversed(closeDefaults().rbegin(), closeDefaults().rend());
     std::filesystem::remove(kFile);
     writeOneByOne(reversed);
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
     store.rewrite(reversed);
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
     EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(Store, ReadsOnlyTheKeyAttributesOfTheFirstRootElement) {
 
     // The close's rewrite keeps nothing but the given keys.
     store.rewrite(closeDefaults());
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
 }
 
 TEST_F(Store, IntegerTextFollowsStrToIntAndFallsBackSilently) {
@@ -119,7 +119,7 @@ TEST_F(Store, IntegerTextFollowsStrToIntAndFallsBackSilently) {
 TEST_F(Store, SpecialCharactersAreEscapedAndReadBack) {
     const std::string value = "say \"hi\" & <bye> \t\r\n Grün ✓";
     store.writeString("Color", value);
-    EXPECT_EQ(ReadBytes(kFile),
+    EXPECT_EQ(readBytes(kFile),
               root("Color=\"say &quot;hi&quot; &amp; &lt;bye> &#x9;&#xD;&#xA; Grün ✓\""));
     EXPECT_EQ(store.readString("Color", ""), value);
     store.rewrite({{"Color", value}});
@@ -161,7 +161,7 @@ TEST_F(Store, RewriteOfWhatTheFileHoldsWritesNothing) {
     // Same values, but the file is not in the written form: it is rewritten.
     writeBytes(kFile, "<CONFIG><root Color=\"#000000\"/></CONFIG>");
     store.rewrite({{"Color", "#000000"}});
-    EXPECT_EQ(ReadBytes(kFile), root("Color=\"#000000\""));
+    EXPECT_EQ(readBytes(kFile), root("Color=\"#000000\""));
 }
 
 TEST_F(Store, ReadsOtherEncodings) {
@@ -174,7 +174,7 @@ TEST_F(Store, ReadsOtherEncodings) {
     writeBytes(kFile, utf16);
     EXPECT_EQ(store.readString("Color", ""), "é");
     store.writeString("Color1", "x");
-    EXPECT_EQ(ReadBytes(kFile), root("Color=\"é\" Color1=\"x\"")); // written back as UTF-8
+    EXPECT_EQ(readBytes(kFile), root("Color=\"é\" Color1=\"x\"")); // written back as UTF-8
 
     writeBytes(kFile, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                       "<CONFIG><root Color=\"\xE9\"/></CONFIG>");
@@ -189,14 +189,14 @@ TEST_F(Store, ReadsOtherEncodings) {
     EXPECT_EQ(failure([&] { store.restore(); }), message);
     EXPECT_EQ(failure([&] { store.readString("Color", ""); }), message);
     EXPECT_EQ(failure([&] { store.writeString("Color", "#000000"); }), message);
-    EXPECT_EQ(ReadBytes(kFile), bomLatin1);
+    EXPECT_EQ(readBytes(kFile), bomLatin1);
 }
 
 TEST_F(Store, WriteKeepsTheRestOfTheDocument) {
     writeBytes(kFile, "<CONFIG b=\"2\" a=\"1\"><note lang=\"en\">keep &amp; me</note>"
                       "<root Color=\"#111111\" zz=\"?\"/><tail/></CONFIG>");
     store.writeString("Color", "#222222");
-    EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
+    EXPECT_EQ(readBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
                                 "<CONFIG a=\"1\" b=\"2\">\r\n"
                                 "  <note lang=\"en\">keep &amp; me</note>\r\n"
                                 "  <root zz=\"?\" Color=\"#222222\"/>\r\n"
@@ -209,7 +209,7 @@ TEST_F(Store, RootNodePathNamesNestedElements) {
     store.writeInteger("WinPosX", 5);
     store.RootNodePath = "prefs/colours";
     store.writeString("Color", "#123456");
-    EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
+    EXPECT_EQ(readBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
                                 "<CONFIG>\r\n"
                                 "  <prefs>\r\n"
                                 "    <window WinPosX=\"5\"/>\r\n"
@@ -229,7 +229,7 @@ TEST_F(Store, RootNodePathNamesNestedElements) {
     store.RootNodePath = "";
     store.writeString("Color", "#ABCDEF");
     EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
-    EXPECT_EQ(ReadBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
+    EXPECT_EQ(readBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
                                 "<CONFIG Color=\"#ABCDEF\">\r\n"
                                 "  <prefs>\r\n"
                                 "    <window WinPosX=\"6\"/>\r\n"
@@ -246,7 +246,7 @@ TEST_F(Store, DocumentLargerThanAReadChunkIsReadWhole) {
     store.writeString("Color", "#123456");
     const std::string expected = "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <note v=\"" + filler +
                                  "\"/>\r\n  <root Color=\"#123456\"/>\r\n</CONFIG>\r\n";
-    const std::string written = ReadBytes(kFile);
+    const std::string written = readBytes(kFile);
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected); // not printed: megabytes of filler
 }
@@ -261,7 +261,7 @@ TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
     store.restore();
     store.save();
     EXPECT_TRUE(stamp(kFile) == before);
-    EXPECT_EQ(ReadBytes(kFile), original);
+    EXPECT_EQ(readBytes(kFile), original);
 
     // Replacing keeps the permissions (on Windows, a writable file stays writable).
     ASSERT_EQ(::chmod(kFile, 0640), 0);
@@ -270,7 +270,7 @@ TEST_F(Store, UnchangedWriteLeavesTheFileAlone) {
     const auto mode = st.st_mode & 07777;
     store.writeString("Color", "#FF6601");
     EXPECT_FALSE(stamp(kFile) == before);
-    EXPECT_EQ(ReadBytes(kFile), root("Color=\"#FF6601\" WinPosX=\"12\""));
+    EXPECT_EQ(readBytes(kFile), root("Color=\"#FF6601\" WinPosX=\"12\""));
     ASSERT_EQ(::stat(kFile, &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
     EXPECT_TRUE(test::otherEntries(".", kFile).empty());
@@ -288,7 +288,7 @@ TEST_F(Store, EveryOperationReadsTheFileAfreshFromTheCurrentFolder) {
     store.writeString("Color", "#333333");
     std::filesystem::current_path("..");
     EXPECT_EQ(store.readString("Color", ""), "#222222");
-    EXPECT_EQ(ReadBytes("elsewhere/lumidrop.cfg"), root("Color=\"#333333\""));
+    EXPECT_EQ(readBytes("elsewhere/lumidrop.cfg"), root("Color=\"#333333\""));
 }
 
 TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
@@ -312,7 +312,7 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
         EXPECT_EQ(failure([&] { fresh.readString("Color", ""); }), c.message);
         EXPECT_EQ(failure([&] { fresh.readInteger("WinPosX", 1); }), c.message);
         EXPECT_EQ(failure([&] { fresh.writeString("Color", "#FFFFFF"); }), c.message);
-        EXPECT_EQ(ReadBytes(kFile), c.content); // the failed write touched nothing
+        EXPECT_EQ(readBytes(kFile), c.content); // the failed write touched nothing
 
         writeBytes(kFile, root("Color=\"#ABCDEF\""));
         EXPECT_EQ(fresh.readString("Color", ""), "#ABCDEF");
@@ -380,7 +380,7 @@ TEST_F(Store, ReadOnlyFileIsNeverReplaced) {
               create);
 
     EXPECT_TRUE(stamp(kFile) == before);
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
     EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 
     // The old document is still parsed first, so its own faults come first.
@@ -394,7 +394,7 @@ TEST_F(Store, ReadOnlyFileIsNeverReplaced) {
 TEST_F(Store, RewriteReplacesAMalformedFile) {
     writeBytes(kFile, "<CONFIG><root");
     store.rewrite(closeDefaults());
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
 }
 
 TEST_F(Store, ExternalEntitiesAreNeverLoaded) {
@@ -402,7 +402,7 @@ TEST_F(Store, ExternalEntitiesAreNeverLoaded) {
     writeBytes(kFile, "<?xml version=\"1.0\"?><!DOCTYPE CONFIG [<!ENTITY s SYSTEM \"secret.txt\">]>"
                       "<CONFIG><root Color=\"#000000\">&s;</root></CONFIG>");
     store.writeString("Color", "#FFFFFF");
-    EXPECT_EQ(ReadBytes(kFile).find("SECRET"), std::string::npos) << ReadBytes(kFile);
+    EXPECT_EQ(readBytes(kFile).find("SECRET"), std::string::npos) << readBytes(kFile);
     EXPECT_EQ(store.readString("Color", ""), "#FFFFFF");
 }
 
@@ -446,7 +446,7 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
                   return message + "|" + s.readString("Color", "");
               }),
               "Unable to create file \"lumidrop.cfg\"|#000000");
-    EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
     EXPECT_TRUE(test::otherEntries(".", kFile).empty());
 #endif
 }
@@ -483,7 +483,7 @@ TEST_F(LinkedStore, CloseReplacesTheTargetAndKeepsTheLink) {
     EXPECT_EQ(linkText(), "dotfiles/current.cfg");
     EXPECT_TRUE(
         std::filesystem::is_symlink(std::filesystem::symlink_status("dotfiles/current.cfg")));
-    EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
+    EXPECT_EQ(readBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
     EXPECT_FALSE(stamp("dotfiles/lumidrop.cfg") == before); // replaced, not written in place
     struct stat st {};
     ASSERT_EQ(::stat("dotfiles/lumidrop.cfg", &st), 0);
@@ -496,7 +496,7 @@ TEST_F(LinkedStore, CloseReplacesTheTargetAndKeepsTheLink) {
     store.writeString("Color", "#ABCDEF");
     EXPECT_TRUE(isLink());
     EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
-    EXPECT_NE(ReadBytes("dotfiles/lumidrop.cfg").find("Color=\"#ABCDEF\""), std::string::npos);
+    EXPECT_NE(readBytes("dotfiles/lumidrop.cfg").find("Color=\"#ABCDEF\""), std::string::npos);
 }
 
 TEST_F(LinkedStore, LinkThatLeadsNowhereFailsAndStays) {
@@ -526,7 +526,7 @@ TEST_F(LinkedStore, LinkToAReadOnlyFileOrIntoAnUnwritableFolderLosesNothing) {
     ASSERT_EQ(::chmod("dotfiles/lumidrop.cfg", 0444), 0);
     store.rewrite(closeDefaults()); // nothing changes, nothing to write
     EXPECT_EQ(failure([&] { store.rewrite(changed); }), create);
-    EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
+    EXPECT_EQ(readBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
 
     // Folder permissions only bind an unprivileged user, so that part runs as one.
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
@@ -539,7 +539,7 @@ TEST_F(LinkedStore, LinkToAReadOnlyFileOrIntoAnUnwritableFolderLosesNothing) {
               create + "|#000000");
     ASSERT_EQ(::chmod("dotfiles", 0755), 0);
     EXPECT_TRUE(isLink());
-    EXPECT_EQ(ReadBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
+    EXPECT_EQ(readBytes("dotfiles/lumidrop.cfg"), kDefaultFile);
     EXPECT_TRUE(test::otherEntries("dotfiles", "lumidrop.cfg").empty());
 }
 #endif

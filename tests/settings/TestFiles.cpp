@@ -35,7 +35,7 @@ const std::string kDefaultFile =
     "WinPosY=\"200\"/>\r\n"
     "</CONFIG>\r\n";
 
-std::string ReadBytes(const std::string& path) {
+std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);

@@ -15,7 +15,7 @@ const KeyValues& closeDefaults();
 // The file the program writes when every value has its default.
 extern const std::string kDefaultFile;
 
-std::string ReadBytes(const std::string& path);
+std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
 
 // Names in `folder` other than the settings file itself, such as leftover temporary files.

@@ -44,14 +44,14 @@ class AccessibilityTest : public QObject {
         return iface ? iface->actionInterface() : nullptr;
     }
 
-    void ApplyWebCode(const QString& code) {
+    void applyWebCode(const QString& code) {
         ui().webCodeField->setText(code);
         ui().webCodeField->setFocus();
         QTest::keyClick(ui().webCodeField, Qt::Key_Return);
     }
 
     // Red, green and blue as the three spin boxes report them: value, minimum, maximum.
-    QString SpinReport() {
+    QString spinReport() {
         QStringList parts;
         for (QWidget* spin :
              {static_cast<QWidget*>(ui().redSpin), static_cast<QWidget*>(ui().greenSpin),
@@ -124,10 +124,10 @@ private slots:
     // The value events need a platform bridge, which offscreen lacks: tests/a11y checks them
     // over the accessibility bus.
     void spinBoxesReportTheirValueAndRange() {
-        ApplyWebCode(QStringLiteral("#000000"));
-        QCOMPARE(SpinReport(), QStringLiteral("0 [0..255] 0 [0..255] 0 [0..255]"));
-        ApplyWebCode(QStringLiteral("#FF6600"));
-        QCOMPARE(SpinReport(), QStringLiteral("255 [0..255] 102 [0..255] 0 [0..255]"));
+        applyWebCode(QStringLiteral("#000000"));
+        QCOMPARE(spinReport(), QStringLiteral("0 [0..255] 0 [0..255] 0 [0..255]"));
+        applyWebCode(QStringLiteral("#FF6600"));
+        QCOMPARE(spinReport(), QStringLiteral("255 [0..255] 102 [0..255] 0 [0..255]"));
         QCOMPARE(Read(ui().greenSpin, QAccessible::Value), QStringLiteral("102"));
         QCOMPARE(value(ui().redSpin)->minimumStepSize().toInt(), 1);
         // The text is the edit field's, as a screen reader reads it while the user types.
@@ -139,7 +139,7 @@ private slots:
 
     // A screen reader that sets a value changes the colour as typing the number would.
     void settingASpinValueIsTheUsersChange() {
-        ApplyWebCode(QStringLiteral("#FF6600"));
+        applyWebCode(QStringLiteral("#FF6600"));
         value(ui().greenSpin)->setCurrentValue(300); // clamped like a typed 300
         QCOMPARE(ui().greenSpin->value(), 255);
         QCOMPARE(ui().greenSlider->position(), 255);
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(ui().colourPanel->color(), Colour(0xFF0000));
         QCOMPARE(ui().webCodeField->text(), QStringLiteral("#0000FF"));
         QCOMPARE(ui().decimalField->text(), QStringLiteral("255"));
-        QCOMPARE(SpinReport(), QStringLiteral("0 [0..255] 0 [0..255] 255 [0..255]"));
+        QCOMPARE(spinReport(), QStringLiteral("0 [0..255] 0 [0..255] 255 [0..255]"));
         QCOMPARE(ui().blueSlider->position(), 255);
 
         // Stored in Color1: its colour, and its hint from the colour itself rather than from
@@ -188,7 +188,7 @@ private slots:
 
     // Behind a modal window a screen reader can no more change the window than the mouse can.
     void nothingHappensBehindAModalWindow() {
-        ApplyWebCode(QStringLiteral("#FF6600"));
+        applyWebCode(QStringLiteral("#FF6600"));
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumidrop"), QStringLiteral("x"),
                         QMessageBox::Ok);
         const QString before = ui().webCodeField->text() + u' ' + ui().swatches[0]->hint();

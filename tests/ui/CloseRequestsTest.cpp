@@ -29,12 +29,12 @@ class CloseRequestsTest : public QObject {
     std::unique_ptr<MainWindow> w_;
     WindowParts ui() const { return WindowParts(*w_); }
 
-    static QByteArray ReadFile() {
+    static QByteArray readFile() {
         QFile file(QStringLiteral("lumidrop.cfg"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
     // A change the close must save: a web code applied with Enter.
-    void ApplyWebCode(const char* code) {
+    void applyWebCode(const char* code) {
         ui().webCodeField->setText(QString::fromLatin1(code));
         ui().webCodeField->setFocus();
         QTest::keyClick(ui().webCodeField, Qt::Key_Return);
@@ -53,7 +53,7 @@ private slots:
         w_ = std::make_unique<MainWindow>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-        ApplyWebCode("#00AA55");
+        applyWebCode("#00AA55");
     }
     void cleanup() {
         w_.reset();
@@ -79,7 +79,7 @@ private slots:
         const CloseRequests requests(w_.get());
         QVERIFY(::raise(signal) == 0); // the process goes on: the handler only notes it
         QTRY_VERIFY(!w_->isVisible());
-        QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
+        QVERIFY(readFile().contains("Color=\"#00AA55\""));
         QVERIFY(!requests.pending());
     }
 
@@ -91,7 +91,7 @@ private slots:
         const CloseRequests requests(w_.get());
         int closes = 0;
         w_->installEventFilter(this);
-        connect(this, &CloseRequestsTest::CloseSeen, this, [&] { ++closes; });
+        connect(this, &CloseRequestsTest::closeSeen, this, [&] { ++closes; });
         ::raise(SIGTERM);
         ::raise(SIGHUP);
         QTRY_VERIFY(!w_->isVisible());
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(chooserWasOpen);
         QCOMPARE(ui().colourPanel->color(), Colour(0x55AA00));
         QTRY_VERIFY(!w_->isVisible());
-        QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
+        QVERIFY(readFile().contains("Color=\"#00AA55\""));
     }
 
     // An open error box is the user's to answer; the close follows the answer.
@@ -132,16 +132,16 @@ private slots:
         box.exec();
         QVERIFY(stayedOpen);
         QTRY_VERIFY(!w_->isVisible());
-        QVERIFY(ReadFile().contains("Color=\"#00AA55\""));
+        QVERIFY(readFile().contains("Color=\"#00AA55\""));
     }
 
 signals:
-    void CloseSeen();
+    void closeSeen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == w_.get() && event->type() == QEvent::Close)
-            emit CloseSeen();
+            emit closeSeen();
         return false;
     }
 };

@@ -13,7 +13,7 @@ class CodeFieldTest : public QObject {
     Q_OBJECT
 
     // A shown field of seven characters at most, holding `text` with the cursor at the end.
-    static void Prepare(CodeField& field, const QString& text) {
+    static void prepare(CodeField& field, const QString& text) {
         field.setTypingLimit(7);
         field.showText(text);
         field.show();
@@ -24,7 +24,7 @@ class CodeFieldTest : public QObject {
 private slots:
     void typingStopsAtTheLimit() {
         CodeField field;
-        Prepare(field, QString());
+        prepare(field, QString());
         QTest::keyClicks(&field, QStringLiteral("#1234567"));
         QCOMPARE(field.text(), QStringLiteral("#123456"));
         // The refused key leaves the typing before it to undo.
@@ -34,7 +34,7 @@ private slots:
 
     void pasteKeepsWhatFitsAtTheCursor() {
         CodeField field;
-        Prepare(field, QStringLiteral("#12"));
+        prepare(field, QStringLiteral("#12"));
         field.setCursorPosition(1);
         QApplication::clipboard()->setText(QStringLiteral("ABCDEFGH"));
         QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
@@ -46,7 +46,7 @@ private slots:
     // shorten it but not make it longer.
     void shownTextPastTheLimitStaysWhole() {
         CodeField field;
-        Prepare(field, QStringLiteral("#FF0000AA"));
+        prepare(field, QStringLiteral("#FF0000AA"));
         QCOMPARE(field.text(), QStringLiteral("#FF0000AA"));
         QTest::keyClick(&field, Qt::Key_B);
         QCOMPARE(field.text(), QStringLiteral("#FF0000AA"));
@@ -87,7 +87,7 @@ private slots:
         QFETCH(bool, autoRepeat);
         QFETCH(bool, requested);
         CodeField field;
-        Prepare(field, QStringLiteral("#123456"));
+        prepare(field, QStringLiteral("#123456"));
         QSignalSpy requests(&field, &CodeField::applyRequested);
         QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
         QApplication::sendEvent(&field, &press);

@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-inline QPushButton* DialogButton(QColorDialog& dialog, QDialogButtonBox::StandardButton which) {
+inline QPushButton* dialogButton(QColorDialog& dialog, QDialogButtonBox::StandardButton which) {
     auto* box = dialog.findChild<QDialogButtonBox*>();
     return box ? box->button(which) : nullptr;
 }
 
 // The chooser's own "HTML:" field, found through its label (Qt does not name the field).
-inline QLineEdit* HtmlField(QColorDialog& dialog) {
+inline QLineEdit* htmlField(QColorDialog& dialog) {
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
         if (label->text() == QStringLiteral("&HTML:"))
             return qobject_cast<QLineEdit*>(label->buddy());

@@ -14,14 +14,14 @@ using lumidrop::snapshotPixel;
 
 namespace {
 
-QRect Bounds(const std::vector<QRect>& screens) {
+QRect bounds(const std::vector<QRect>& screens) {
     QRect bounds;
     for (const QRect& screen : screens)
         bounds |= screen;
     return bounds;
 }
 
-QSize Scaled(QSize logical, qreal scale) {
+QSize scaled(QSize logical, qreal scale) {
     return {static_cast<int>(std::lround(logical.width() * scale)),
             static_cast<int>(std::lround(logical.height() * scale))};
 }
@@ -68,8 +68,8 @@ void DesktopCropTest::cropAndPixels() {
     std::vector<QRect> screens{primary};
     if (!other.isNull())
         screens.push_back(other);
-    const QRect desktop = Bounds(screens);
-    const QSize picture = Scaled(desktop.size(), scale);
+    const QRect desktop = bounds(screens);
+    const QSize picture = scaled(desktop.size(), scale);
 
     // Qt reports the output's scale rounded up as the screen's ratio.
     const ScreenCrop crop = cropToScreen(picture, desktop, primary, std::ceil(scale));
@@ -78,7 +78,7 @@ void DesktopCropTest::cropAndPixels() {
     const QPoint offset = primary.topLeft() - desktop.topLeft();
     QCOMPARE(crop.pixels,
              QRect(QPoint(std::lround(offset.x() * scale), std::lround(offset.y() * scale)),
-                   Scaled(primary.size(), scale)));
+                   scaled(primary.size(), scale)));
     const QPointF samples[] = {{0, 0},         {0.4, 0.7}, {1, 1},           {100.25, 50.5},
                                {639.9, 359.9}, {640, 360}, {1279.99, 719.99}};
     for (const QPointF local : samples) {
@@ -104,7 +104,7 @@ void DesktopCropTest::neighboursShareNoPixel() {
     const QRect left(0, 0, 1365, 767);
     const QRect right(1365, 0, 1365, 767);
     const QRect desktop = left | right;
-    const QSize picture = Scaled(desktop.size(), scale);
+    const QSize picture = scaled(desktop.size(), scale);
     const QRect a = cropToScreen(picture, desktop, left, 2).pixels;
     const QRect b = cropToScreen(picture, desktop, right, 2).pixels;
     QCOMPARE(a.left(), 0);
@@ -137,7 +137,7 @@ void DesktopCropTest::layoutInDevicePixels() {
     std::vector<QRect> screens{primary};
     if (!other.isNull())
         screens.push_back(other);
-    const QRect desktop = Bounds(screens);
+    const QRect desktop = bounds(screens);
 
     const ScreenCrop crop = cropToScreen(desktop.size(), desktop, primary, screenRatio);
 

@@ -30,7 +30,7 @@ class EditorTest : public QObject {
     std::unique_ptr<MainWindow> w_;
     WindowParts ui() const { return WindowParts(*w_); }
     // The decimal code text last applied: the same text again applies nothing.
-    QString LastDecimalText() const {
+    QString lastDecimalText() const {
         return lumidrop::fromUtf8(w_->colourEditor().lastDecimalText());
     }
 
@@ -46,7 +46,7 @@ class EditorTest : public QObject {
         QTest::keyClick(field, key, modifiers);
     }
 
-    void TypeIntoSpin(ChannelSpinBox* spin, const QString& text) {
+    void typeIntoSpin(ChannelSpinBox* spin, const QString& text) {
         QLineEdit* edit = spin->findChild<QLineEdit*>();
         spin->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -54,7 +54,7 @@ class EditorTest : public QObject {
         QTest::keyClicks(edit, text);
     }
 
-    static QString SpinText(ChannelSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); }
+    static QString spinText(ChannelSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); }
 
     // A thumb drag as QSlider's own mouse handling performs it.
     static void Drag(ChannelSlider* slider, std::initializer_list<int> positions) {
@@ -64,7 +64,7 @@ class EditorTest : public QObject {
         slider->setSliderDown(false);
     }
 
-    void ExpectShows(int r, int g, int b) {
+    void expectShows(int r, int g, int b) {
         const Colour c = rgbToColour(r, g, b);
         QCOMPARE(ui().redSpin->value(), r);
         QCOMPARE(ui().greenSpin->value(), g);
@@ -94,17 +94,17 @@ private slots:
     void cleanup() { w_.reset(); }
 
     void startsBlackEverywhere() {
-        ExpectShows(0, 0, 0);
+        expectShows(0, 0, 0);
         QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
         QCOMPARE(ui().decimalField->text(), QStringLiteral("0"));
-        QVERIFY(LastDecimalText().isEmpty());
+        QVERIFY(lastDecimalText().isEmpty());
     }
 
     void dragRedTo200WithBlueSet() {
         Enter(ui().webCodeField, QStringLiteral("#0000FF"));
-        ExpectShows(0, 0, 255);
+        expectShows(0, 0, 255);
         Drag(ui().redSlider, {10, 57, 120, 200});
-        ExpectShows(200, 0, 255);
+        expectShows(200, 0, 255);
         QCOMPARE(ui().webCodeField->text(), QStringLiteral("#C800FF"));
         QCOMPARE(ui().decimalField->text(), QStringLiteral("13107455"));
     }
@@ -124,33 +124,33 @@ private slots:
             QTest::mouseMove(s, QPoint(x, handle.center().y()));
         QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(s->width() - 5, handle.center().y()));
         QVERIFY(s->position() > 128);
-        ExpectShows(0, s->position(), 0);
+        expectShows(0, s->position(), 0);
     }
 
     void typingIntoSpinMovesSliderAndCodes() {
-        TypeIntoSpin(ui().greenSpin, QStringLiteral("7"));
-        ExpectShows(0, 7, 0);
+        typeIntoSpin(ui().greenSpin, QStringLiteral("7"));
+        expectShows(0, 7, 0);
     }
 
     void spinClampsTypedNumbersAndShowsThemUntilFocusLeaves() {
-        TypeIntoSpin(ui().redSpin, QStringLiteral("300"));
+        typeIntoSpin(ui().redSpin, QStringLiteral("300"));
         QCOMPARE(ui().redSpin->value(), 255);
-        QCOMPARE(SpinText(ui().redSpin), QStringLiteral("300"));
+        QCOMPARE(spinText(ui().redSpin), QStringLiteral("300"));
         QCOMPARE(ui().redSlider->position(), 255);
         ui().decimalField->setFocus();
-        QTRY_COMPARE(SpinText(ui().redSpin), QStringLiteral("255"));
-        ExpectShows(255, 0, 0);
+        QTRY_COMPARE(spinText(ui().redSpin), QStringLiteral("255"));
+        expectShows(255, 0, 0);
 
         // No number, no change; refused characters never arrive.
-        TypeIntoSpin(ui().redSpin, QString());
+        typeIntoSpin(ui().redSpin, QString());
         QCOMPARE(ui().redSpin->value(), 255);
-        TypeIntoSpin(ui().redSpin, QStringLiteral("-"));
+        typeIntoSpin(ui().redSpin, QStringLiteral("-"));
         QCOMPARE(ui().redSpin->value(), 255);
-        TypeIntoSpin(ui().redSpin, QStringLiteral("1x2"));
-        QCOMPARE(SpinText(ui().redSpin), QStringLiteral("12"));
-        ExpectShows(12, 0, 0);
-        TypeIntoSpin(ui().redSpin, QStringLiteral("-5"));
-        ExpectShows(0, 0, 0);
+        typeIntoSpin(ui().redSpin, QStringLiteral("1x2"));
+        QCOMPARE(spinText(ui().redSpin), QStringLiteral("12"));
+        expectShows(12, 0, 0);
+        typeIntoSpin(ui().redSpin, QStringLiteral("-5"));
+        expectShows(0, 0, 0);
     }
 
     void spinTypedText_data() {
@@ -169,9 +169,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         Enter(ui().webCodeField, QStringLiteral("#640000"));
-        TypeIntoSpin(ui().redSpin, text);
-        QCOMPARE(SpinText(ui().redSpin), text);
-        ExpectShows(value, 0, 0);
+        typeIntoSpin(ui().redSpin, text);
+        QCOMPARE(spinText(ui().redSpin), text);
+        expectShows(value, 0, 0);
     }
 
     // The arrows grey out at the ends of the range.
@@ -181,11 +181,11 @@ private slots:
         };
         const auto enabled = [this] { return (ui().greenSpin->*(&Probe::stepEnabled))(); };
         QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled);
-        TypeIntoSpin(ui().greenSpin, QStringLiteral("1"));
+        typeIntoSpin(ui().greenSpin, QStringLiteral("1"));
         QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
-        TypeIntoSpin(ui().greenSpin, QStringLiteral("254"));
+        typeIntoSpin(ui().greenSpin, QStringLiteral("254"));
         QCOMPARE(enabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
-        TypeIntoSpin(ui().greenSpin, QStringLiteral("255"));
+        typeIntoSpin(ui().greenSpin, QStringLiteral("255"));
         QCOMPARE(enabled(), QAbstractSpinBox::StepDownEnabled);
     }
 
@@ -193,11 +193,11 @@ private slots:
         ui().blueSpin->setFocus();
         QTest::keyClick(ui().blueSpin, Qt::Key_Up);
         QTest::keyClick(ui().blueSpin, Qt::Key_Up);
-        ExpectShows(0, 0, 2);
+        expectShows(0, 0, 2);
         QTest::keyClick(ui().blueSpin, Qt::Key_Down);
         QTest::keyClick(ui().blueSpin, Qt::Key_Down);
         QTest::keyClick(ui().blueSpin, Qt::Key_Down);
-        ExpectShows(0, 0, 0);
+        expectShows(0, 0, 0);
     }
 
     void writesFromCodeRaiseOnlyWhatTheyShould() {
@@ -227,13 +227,13 @@ private slots:
                 [&](int position) { notifications << position; });
         Drag(ui().blueSlider, {30});
         QCOMPARE(notifications, QList<int>{30});
-        ExpectShows(0, 0, 30);
+        expectShows(0, 0, 30);
     }
 
     void decimalEntryWithLeadingZeros() {
         Enter(ui().decimalField, QStringLiteral("00255"));
-        QCOMPARE(LastDecimalText(), QStringLiteral("00255"));
-        ExpectShows(0, 0, 255);
+        QCOMPARE(lastDecimalText(), QStringLiteral("00255"));
+        expectShows(0, 0, 255);
         QCOMPARE(ui().decimalField->text(), QStringLiteral("255"));
 
         // The same colour again moves no slider: the typed digits stay.
@@ -264,11 +264,11 @@ private slots:
         Enter(ui().decimalField, text, Qt::Key(key));
         if (applies) {
             QCOMPARE(Panel(), decimalToColour(toUtf8(text)));
-            QCOMPARE(LastDecimalText(), text);
+            QCOMPARE(lastDecimalText(), text);
             QCOMPARE(ui().webCodeField->text(), fromUtf8(colourToWebCode(Panel())));
         } else {
             QCOMPARE(Panel(), Colour{0});
-            QVERIFY(LastDecimalText().isEmpty());
+            QVERIFY(lastDecimalText().isEmpty());
             QCOMPARE(ui().webCodeField->text(), QStringLiteral("#000000"));
             QCOMPARE(ui().redSlider->position(), 0);
         }
@@ -276,20 +276,20 @@ private slots:
 
     void modifiersDoNotMatterForEnter() {
         Enter(ui().decimalField, QStringLiteral("65280"), Qt::Key_Return, Qt::ShiftModifier);
-        ExpectShows(0, 255, 0);
+        expectShows(0, 255, 0);
         Enter(ui().webCodeField, QStringLiteral("#FF0000"), Qt::Key_Return, Qt::ControlModifier);
-        ExpectShows(255, 0, 0);
+        expectShows(255, 0, 0);
     }
 
     void sameDecimalTextTwiceIsIgnored() {
         Enter(ui().decimalField, QStringLiteral("255"));
-        ExpectShows(0, 0, 255);
+        expectShows(0, 0, 255);
         Drag(ui().redSlider, {9});
-        ExpectShows(9, 0, 255);
+        expectShows(9, 0, 255);
         Enter(ui().decimalField, QStringLiteral("255"));
         QCOMPARE(Panel(), rgbToColour(9, 0, 255)); // the text last applied: nothing
         Enter(ui().decimalField, QStringLiteral("0255"));
-        ExpectShows(0, 0, 255);
+        expectShows(0, 0, 255);
     }
 
     void webEntryRules_data() {
@@ -307,7 +307,7 @@ private slots:
         Enter(ui().webCodeField, text);
         QCOMPARE(ui().webCodeField->text(), text); // the typed text stays either way
         if (applies) {
-            ExpectShows(255, 0, 0);
+            expectShows(255, 0, 0);
             QCOMPARE(ui().decimalField->text(), QStringLiteral("16711680"));
         } else {
             QCOMPARE(Panel(), Colour{0});
@@ -320,8 +320,8 @@ private slots:
         Enter(ui().decimalField, QStringLiteral("100"));
         Enter(ui().webCodeField, QStringLiteral("#123456"));
         Enter(ui().webCodeField, QStringLiteral("#123456"));
-        ExpectShows(0x12, 0x34, 0x56);
-        QCOMPARE(LastDecimalText(), QStringLiteral("100"));
+        expectShows(0x12, 0x34, 0x56);
+        QCOMPARE(lastDecimalText(), QStringLiteral("100"));
     }
 
     void typedTextStaysUntilNextWrite() {
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(ui().webCodeField->text(), QStringLiteral("#12"));
         ui().greenSlider->setFocus();
         QTest::keyClick(ui().greenSlider, Qt::Key_Right);
-        ExpectShows(0, 1, 0);
+        expectShows(0, 1, 0);
     }
 
     // Thousands of random user actions; after each, the editor's promises hold.
@@ -359,7 +359,7 @@ private slots:
             // Which code fields must now show exactly the code of the panel's colour.
             bool strictWeb = false, strictDec = false;
             const Colour before = Panel();
-            const QString lastDecBefore = LastDecimalText();
+            const QString lastDecBefore = lastDecimalText();
             switch (action) {
             case 0:
                 sliders[channel]->setFocus();
@@ -370,7 +370,7 @@ private slots:
                 strictWeb = strictDec = true; // the end of a drag always notifies
                 break;
             case 2:
-                TypeIntoSpin(spins[channel], spinTexts[random.bounded(13)]);
+                typeIntoSpin(spins[channel], spinTexts[random.bounded(13)]);
                 break;
             case 3:
                 spins[channel]->setFocus();
@@ -387,10 +387,10 @@ private slots:
                     entered != lastDecBefore) {
                     strictWeb = true;
                     QCOMPARE(Panel(), decimalToColour(digits));
-                    QCOMPARE(LastDecimalText(), entered);
+                    QCOMPARE(lastDecimalText(), entered);
                 } else {
                     QCOMPARE(Panel(), before);
-                    QCOMPARE(LastDecimalText(), lastDecBefore);
+                    QCOMPARE(lastDecimalText(), lastDecBefore);
                 }
                 break;
             }

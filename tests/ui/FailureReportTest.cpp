@@ -28,7 +28,7 @@ class FailureReportTest : public QObject {
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QMessageBox::StandardButtons buttons;
     };
-    void AnswerNextBox(Seen& seen, QMessageBox::StandardButton button,
+    void answerNextBox(Seen& seen, QMessageBox::StandardButton button,
                        const std::function<void()>& whileOpen = {}) {
         QTimer::singleShot(0, [&seen, button, whileOpen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -101,7 +101,7 @@ private slots:
 
     void boxShowsCaptionIconTextAndChoices() {
         Seen seen;
-        AnswerNextBox(seen, QMessageBox::Ok);
+        answerNextBox(seen, QMessageBox::Ok);
         FailureReport::report(std::make_exception_ptr(std::runtime_error("Disk on fire")));
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Lumidrop"));
@@ -114,7 +114,7 @@ private slots:
 
     void silentAbortShowsNothing() {
         Seen seen;
-        AnswerNextBox(seen, QMessageBox::Ok);
+        answerNextBox(seen, QMessageBox::Ok);
         FailureReport::report(std::make_exception_ptr(AbortError()));
         QCoreApplication::processEvents();
         QVERIFY(!seen.shown);
@@ -123,7 +123,7 @@ private slots:
 
     void nothingShownWhileTerminatingOrBeforeInitialised() {
         Seen seen;
-        AnswerNextBox(seen, QMessageBox::Ok);
+        answerNextBox(seen, QMessageBox::Ok);
         FailureReport::setTerminating(true);
         FailureReport::report("late");
         FailureReport::setTerminating(false);
@@ -140,7 +140,7 @@ private slots:
         onTop.show();
         bool wasOnTopWhileOpen = true;
         Seen seen;
-        AnswerNextBox(seen, QMessageBox::Ok, [&] {
+        answerNextBox(seen, QMessageBox::Ok, [&] {
             wasOnTopWhileOpen = onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         });
         FailureReport::report("x");
@@ -155,14 +155,14 @@ private slots:
         Seen fromTimer;
         bool ranAfter = false;
         QTimer::singleShot(0, qApp, guarded([] { throw std::runtime_error("Timer failure"); }));
-        AnswerNextBox(fromTimer, QMessageBox::Ok); // runs while the box is open
+        answerNextBox(fromTimer, QMessageBox::Ok); // runs while the box is open
         QTimer::singleShot(0, qApp, [&] { ranAfter = true; });
         QTRY_VERIFY(ranAfter);
         QVERIFY(fromTimer.shown);
         QVERIFY(fromTimer.text.startsWith(QStringLiteral("Timer failure.")));
 
         Seen fromRule;
-        AnswerNextBox(fromRule, QMessageBox::Ok);
+        answerNextBox(fromRule, QMessageBox::Ok);
         const std::function<bool(int)> rule = guarded([](int value) -> bool {
             if (value > 1)
                 throw std::runtime_error("Rule failure");
@@ -180,7 +180,7 @@ private slots:
     void secondFailureWhileOpenEndsWithoutASecondBox() {
         Seen seen;
         int boxesWhileOpen = -1;
-        AnswerNextBox(seen, QMessageBox::Ok, [this, &boxesWhileOpen] {
+        answerNextBox(seen, QMessageBox::Ok, [this, &boxesWhileOpen] {
             FailureReport::report("second");
             const QWidgetList windows = QApplication::topLevelWidgets();
             boxesWhileOpen = static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {

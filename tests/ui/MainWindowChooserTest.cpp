@@ -46,7 +46,7 @@ struct ChooserSeen {
 };
 
 // The editor's visible state in one comparable line.
-QString EditorState(const MainWindow& w) {
+QString editorState(const MainWindow& w) {
     const WindowParts parts(w);
     return QStringLiteral("panel %1 spins %2 %3 %4 tracks %5 %6 %7 dec %8 web %9")
         .arg(parts.colourPanel->color(), 6, 16, QLatin1Char('0'))
@@ -59,38 +59,38 @@ QString EditorState(const MainWindow& w) {
         .arg(parts.decimalField->text(), parts.webCodeField->text());
 }
 
-void TypeInto(QLineEdit* edit, const QString& text) {
+void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
 }
 
 // A code typed into the window's own field and applied with Enter.
-void ApplyCode(CodeField* field, const QString& text) {
-    TypeInto(field, text);
+void applyCode(CodeField* field, const QString& text) {
+    typeInto(field, text);
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-void TypeColour(QColorDialog& dialog, const QString& code) {
-    QLineEdit* html = HtmlField(dialog);
+void typeColour(QColorDialog& dialog, const QString& code) {
+    QLineEdit* html = htmlField(dialog);
     QVERIFY2(html, "the chooser has no HTML field");
-    TypeInto(html, code);
+    typeInto(html, code);
     QCOMPARE(dialog.currentColor().name(), code.toLower());
 }
 
-void ClickOk(QColorDialog& dialog) {
-    if (QPushButton* ok = DialogButton(dialog, QDialogButtonBox::Ok))
+void clickOk(QColorDialog& dialog) {
+    if (QPushButton* ok = dialogButton(dialog, QDialogButtonBox::Ok))
         QTest::mouseClick(ok, Qt::LeftButton);
 }
 
-void ClickCancel(QColorDialog& dialog) {
-    if (QPushButton* cancel = DialogButton(dialog, QDialogButtonBox::Cancel))
+void clickCancel(QColorDialog& dialog) {
+    if (QPushButton* cancel = dialogButton(dialog, QDialogButtonBox::Cancel))
         QTest::mouseClick(cancel, Qt::LeftButton);
 }
 
 // Clicks "Pick Color"; once the chooser is open, records what it shows and lets `act` use and
 // close it. A chooser that `act` leaves open is cancelled so that a failure cannot hang.
-ChooserSeen ClickPickColor(MainWindow& window, const std::function<void(QColorDialog&)>& act) {
+ChooserSeen clickPickColor(MainWindow& window, const std::function<void(QColorDialog&)>& act) {
     ChooserSeen seen;
     QObject pending; // cancels the poll when this returns
     int tries = 0;
@@ -158,10 +158,10 @@ void MainWindowChooserTest::cleanup() {
 }
 
 void MainWindowChooserTest::opensWithCurrentColourAndLayoutCustomColours() {
-    ApplyCode(ui().webCodeField, QStringLiteral("#FF6600"));
+    applyCode(ui().webCodeField, QStringLiteral("#FF6600"));
     QCOMPARE(ui().colourPanel->color(), 0x0066FFu);
 
-    const ChooserSeen seen = ClickPickColor(*window_, ClickCancel);
+    const ChooserSeen seen = clickPickColor(*window_, clickCancel);
     QVERIFY(seen.opened);
     QCOMPARE(seen.title, QStringLiteral("Choose a color"));
     QCOMPARE(seen.parent, window_.get());
@@ -179,9 +179,9 @@ void MainWindowChooserTest::confirmedColourReachesEveryControlChannelByChannel()
     connect(ui().decimalField, &QLineEdit::textChanged, this,
             [&](const QString& t) { decWrites << t; });
 
-    const ChooserSeen seen = ClickPickColor(*window_, [](QColorDialog& dialog) {
-        TypeColour(dialog, QStringLiteral("#123456"));
-        ClickOk(dialog);
+    const ChooserSeen seen = clickPickColor(*window_, [](QColorDialog& dialog) {
+        typeColour(dialog, QStringLiteral("#123456"));
+        clickOk(dialog);
     });
     QVERIFY(seen.opened);
     QCOMPARE(seen.current, QStringLiteral("#000000"));
@@ -204,61 +204,61 @@ void MainWindowChooserTest::confirmedColourReachesEveryControlChannelByChannel()
 
 void MainWindowChooserTest::cancelChangesNothing() {
     // Blue, then "00255" applied without moving a slider: a state that a rewrite would spoil.
-    ApplyCode(ui().webCodeField, QStringLiteral("#0000FF"));
-    ApplyCode(ui().decimalField, QStringLiteral("00255"));
-    const QString before = EditorState(*window_);
+    applyCode(ui().webCodeField, QStringLiteral("#0000FF"));
+    applyCode(ui().decimalField, QStringLiteral("00255"));
+    const QString before = editorState(*window_);
     QVERIFY2(before.endsWith(QStringLiteral("dec 00255 web #0000FF")), qPrintable(before));
 
-    const ChooserSeen seen = ClickPickColor(*window_, [](QColorDialog& dialog) {
-        TypeColour(dialog, QStringLiteral("#ABCDEF"));
-        ClickCancel(dialog);
+    const ChooserSeen seen = clickPickColor(*window_, [](QColorDialog& dialog) {
+        typeColour(dialog, QStringLiteral("#ABCDEF"));
+        clickCancel(dialog);
     });
     QVERIFY(seen.opened);
-    QCOMPARE(EditorState(*window_), before);
+    QCOMPARE(editorState(*window_), before);
 
     // Escape and the window's close count as cancelling too.
-    QVERIFY(ClickPickColor(*window_, [](QColorDialog& dialog) {
-                TypeColour(dialog, QStringLiteral("#ABCDEF"));
+    QVERIFY(clickPickColor(*window_, [](QColorDialog& dialog) {
+                typeColour(dialog, QStringLiteral("#ABCDEF"));
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             }).opened);
-    QCOMPARE(EditorState(*window_), before);
-    QVERIFY(ClickPickColor(*window_, [](QColorDialog& dialog) {
-                TypeColour(dialog, QStringLiteral("#ABCDEF"));
+    QCOMPARE(editorState(*window_), before);
+    QVERIFY(clickPickColor(*window_, [](QColorDialog& dialog) {
+                typeColour(dialog, QStringLiteral("#ABCDEF"));
                 dialog.close();
             }).opened);
-    QCOMPARE(EditorState(*window_), before);
+    QCOMPARE(editorState(*window_), before);
 }
 
 void MainWindowChooserTest::confirmingTheCurrentColourRewritesTheCodes() {
-    ApplyCode(ui().webCodeField, QStringLiteral("#0000FF"));
-    ApplyCode(ui().decimalField, QStringLiteral("00255"));
+    applyCode(ui().webCodeField, QStringLiteral("#0000FF"));
+    applyCode(ui().decimalField, QStringLiteral("00255"));
     QCOMPARE(ui().decimalField->text(), QStringLiteral("00255"));
 
-    const ChooserSeen seen = ClickPickColor(*window_, ClickOk);
+    const ChooserSeen seen = clickPickColor(*window_, clickOk);
     QVERIFY(seen.opened);
     QCOMPARE(seen.current, QStringLiteral("#0000ff"));
-    QCOMPARE(EditorState(*window_),
+    QCOMPARE(editorState(*window_),
              QStringLiteral("panel ff0000 spins 0 0 255 tracks 0 0 255 dec 255 web #0000FF"));
 }
 
 void MainWindowChooserTest::customColoursChangedInTheChooserAreGoneNextTime() {
     QStringList changed;
-    const ChooserSeen first = ClickPickColor(*window_, [&](QColorDialog& dialog) {
-        TypeColour(dialog, QStringLiteral("#654321"));
+    const ChooserSeen first = clickPickColor(*window_, [&](QColorDialog& dialog) {
+        typeColour(dialog, QStringLiteral("#654321"));
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
             if (button->text().contains(QStringLiteral("Custom")))
                 QTest::mouseClick(button, Qt::LeftButton);
         }
         for (int i = 0; i < QColorDialog::customCount(); ++i)
             changed << QColorDialog::customColor(i).name();
-        ClickOk(dialog);
+        clickOk(dialog);
     });
     QVERIFY(first.opened);
     QCOMPARE(first.custom, Layout16());
     QVERIFY2(changed.contains(QStringLiteral("#654321")), "the user's custom colour was not added");
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#654321"));
 
-    const ChooserSeen second = ClickPickColor(*window_, ClickCancel);
+    const ChooserSeen second = clickPickColor(*window_, clickCancel);
     QVERIFY(second.opened);
     QCOMPARE(second.current, QStringLiteral("#654321"));
     QCOMPARE(second.custom, Layout16());
@@ -281,7 +281,7 @@ void MainWindowChooserTest::linkOpensTheBuildsAddress() {
 
 void MainWindowChooserTest::emptyAddressOpensNothing() {
     window_->setSiteUrl(QString());
-    const QString before = EditorState(*window_);
+    const QString before = editorState(*window_);
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
@@ -291,7 +291,7 @@ void MainWindowChooserTest::emptyAddressOpensNothing() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
     QVERIFY(catcher.urls.isEmpty());
-    QCOMPARE(EditorState(*window_), before);
+    QCOMPARE(editorState(*window_), before);
 }
 
 // A scratch working directory (the window reads and writes its settings file there) and a

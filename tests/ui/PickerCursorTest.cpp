@@ -57,16 +57,16 @@ void Poke(QByteArray& b, int at, int width, qint64 value) {
 constexpr int kCursorPixels = 62;
 constexpr int kCursorMask = 4158;
 
-bool CursorMaskBit(const QByteArray& file, int x, int y) {
+bool cursorMaskBit(const QByteArray& file, int x, int y) {
     const int row = 31 - y; // bottom row first
     return (static_cast<uchar>(file[kCursorMask + row * 4 + x / 8]) & (0x80 >> (x % 8))) != 0;
 }
 
-uchar CursorAlphaByte(const QByteArray& file, int x, int y) {
+uchar cursorAlphaByte(const QByteArray& file, int x, int y) {
     return static_cast<uchar>(file[kCursorPixels + ((31 - y) * 32 + x) * 4 + 3]);
 }
 
-bool AnyPixel(const QImage& image, QRect area, const std::function<bool(QRgb)>& test) {
+bool anyPixel(const QImage& image, QRect area, const std::function<bool(QRgb)>& test) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (test(image.pixel(x, y)))
@@ -76,7 +76,7 @@ bool AnyPixel(const QImage& image, QRect area, const std::function<bool(QRgb)>& 
     return false;
 }
 
-bool Translucent(QRgb p) {
+bool translucent(QRgb p) {
     return qAlpha(p) > 0 && qAlpha(p) < 255;
 }
 
@@ -157,14 +157,14 @@ void PickerCursorTest::parsesEmbeddedCursor() {
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(31, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(31, 31)), 0);
-    QVERIFY2(AnyPixel(image, QRect(0, 28, 4, 4), [](QRgb p) { return qAlpha(p) == 255; }),
+    QVERIFY2(anyPixel(image, QRect(0, 28, 4, 4), [](QRgb p) { return qAlpha(p) == 255; }),
              "no opaque pixel next to the hotspot");
-    QVERIFY2(AnyPixel(image, image.rect(), Translucent), "no translucent shadow");
+    QVERIFY2(anyPixel(image, image.rect(), translucent), "no translucent shadow");
 
     // The mask says exactly which pixels are empty, for viewers that ignore alpha.
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            QVERIFY2(CursorMaskBit(file, x, y) == (CursorAlphaByte(file, x, y) == 0),
+            QVERIFY2(cursorMaskBit(file, x, y) == (cursorAlphaByte(file, x, y) == 0),
                      qPrintable(QStringLiteral("mask at %1, %2").arg(x).arg(y)));
         }
     }
@@ -189,13 +189,13 @@ void PickerCursorTest::andMask() {
     QVERIFY(plain);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x)
-            QCOMPARE(qAlpha(plain->image.pixel(x, y)), CursorMaskBit(file, x, y) ? 0 : 255);
+            QCOMPARE(qAlpha(plain->image.pixel(x, y)), cursorMaskBit(file, x, y) ? 0 : 255);
     }
 
     // A set bit clears a pixel even when its alpha says opaque.
     const int x = 2;
     const int y = 29;
-    QCOMPARE(CursorAlphaByte(file, x, y), 255);
+    QCOMPARE(cursorAlphaByte(file, x, y), 255);
     QByteArray masked = file;
     masked[kCursorMask + (31 - y) * 4 + x / 8] = static_cast<char>(
         static_cast<uchar>(masked[kCursorMask + (31 - y) * 4 + x / 8]) | (0x80 >> (x % 8)));
@@ -297,16 +297,16 @@ void PickerCursorTest::windowIcon() {
     QVERIFY(image.hasAlphaChannel());
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(15, 15)), 0);
-    QVERIFY(AnyPixel(image, image.rect(), Translucent)); // smooth edges
+    QVERIFY(anyPixel(image, image.rect(), translucent)); // smooth edges
 
     // Black bulb at the top right, white tube in the middle, red tip at the bottom left.
-    QVERIFY(AnyPixel(image, QRect(10, 0, 6, 6), [](QRgb p) {
+    QVERIFY(anyPixel(image, QRect(10, 0, 6, 6), [](QRgb p) {
         return qAlpha(p) == 255 && qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40;
     }));
-    QVERIFY(AnyPixel(image, QRect(5, 5, 6, 6), [](QRgb p) {
+    QVERIFY(anyPixel(image, QRect(5, 5, 6, 6), [](QRgb p) {
         return qAlpha(p) == 255 && qRed(p) > 230 && qGreen(p) > 230 && qBlue(p) > 230;
     }));
-    QVERIFY(AnyPixel(image, QRect(0, 10, 6, 6), [](QRgb p) {
+    QVERIFY(anyPixel(image, QRect(0, 10, 6, 6), [](QRgb p) {
         return qAlpha(p) == 255 && qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60;
     }));
 
@@ -331,7 +331,7 @@ void PickerCursorTest::sniffGlyph() {
     QCOMPARE(glyph.size(), QSize(16, 16));
     QVERIFY(glyph.hasAlphaChannel());
     QCOMPARE(qAlpha(glyph.pixel(0, 0)), 0);
-    QVERIFY(AnyPixel(glyph, glyph.rect(), Translucent));
+    QVERIFY(anyPixel(glyph, glyph.rect(), translucent));
     // The same picture as the window icon, pixel for pixel. Qt hands the icon over
     // premultiplied, and going back from there would round, so compare in its format.
     const QImage icon(QStringLiteral(":/lumidrop.ico"));
@@ -345,7 +345,7 @@ void PickerCursorTest::plainBitmapIsOpaque() {
         file[i] = 0;
     const auto image = parseBitmapFile(file);
     QVERIFY(image);
-    QVERIFY(!AnyPixel(*image, image->rect(), [](QRgb p) { return qAlpha(p) != 255; }));
+    QVERIFY(!anyPixel(*image, image->rect(), [](QRgb p) { return qAlpha(p) != 255; }));
     // The colour bytes are kept as they are.
     QCOMPARE(qRgb(qRed(image->pixel(0, 0)), qGreen(image->pixel(0, 0)), qBlue(image->pixel(0, 0))),
              qRgb(file[54 + 15 * 64 + 2] & 0xFF, file[54 + 15 * 64 + 1] & 0xFF,

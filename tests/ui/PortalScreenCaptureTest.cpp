@@ -111,7 +111,7 @@ private:
     std::vector<std::unique_ptr<FakeRequest>> requests_;
 };
 
-QImage Pattern(QSize size) {
+QImage pattern(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
@@ -139,8 +139,8 @@ private slots:
     void captureForEachPlatform();
 
 private:
-    QString WritePicture(const QImage& image);
-    std::unique_ptr<PortalScreenCapture> Capture(std::chrono::milliseconds timeout = 5s);
+    QString writePicture(const QImage& image);
+    std::unique_ptr<PortalScreenCapture> makeCapture(std::chrono::milliseconds timeout = 5s);
 
     QTemporaryDir dir_;
     QProcess daemon_;
@@ -198,7 +198,7 @@ void PortalScreenCaptureTest::cleanup() {
     QDBusConnection::disconnectFromBus(bus.name());
 }
 
-QString PortalScreenCaptureTest::WritePicture(const QImage& image) {
+QString PortalScreenCaptureTest::writePicture(const QImage& image) {
     const QString file = dir_.filePath(QStringLiteral("shot%1.png").arg(connections_));
     if (!image.save(file, "PNG"))
         return {};
@@ -206,18 +206,18 @@ QString PortalScreenCaptureTest::WritePicture(const QImage& image) {
 }
 
 std::unique_ptr<PortalScreenCapture>
-PortalScreenCaptureTest::Capture(std::chrono::milliseconds timeout) {
+PortalScreenCaptureTest::makeCapture(std::chrono::milliseconds timeout) {
     QDBusConnection bus =
         QDBusConnection::connectToBus(address_, QStringLiteral("client%1").arg(connections_));
     return std::make_unique<PortalScreenCapture>(bus, timeout);
 }
 
 void PortalScreenCaptureTest::answerGivesThePictureAndRemovesTheFile() {
-    const QImage picture = Pattern(QSize(300, 280));
-    const QString file = WritePicture(picture);
+    const QImage picture = pattern(QSize(300, 280));
+    const QString file = writePicture(picture);
     QVERIFY(!file.isEmpty());
     portal_->results = {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}};
-    const auto capture = Capture();
+    const auto capture = makeCapture();
 
     const QImage image = capture->desktopImage();
 
@@ -257,7 +257,7 @@ void PortalScreenCaptureTest::failedAnswers() {
     QFETCH(QString, uri);
     QString file;
     if (uri == QLatin1String("picture")) {
-        file = WritePicture(Pattern(QSize(20, 20)));
+        file = writePicture(pattern(QSize(20, 20)));
         uri = QUrl::fromLocalFile(file).toString();
     } else if (uri == QLatin1String("text")) {
         file = dir_.filePath(QStringLiteral("not-an-image.png"));
@@ -271,7 +271,7 @@ void PortalScreenCaptureTest::failedAnswers() {
     portal_->response = response;
     if (!uri.isEmpty())
         portal_->results = {{QStringLiteral("uri"), uri}};
-    const auto capture = Capture(300ms);
+    const auto capture = makeCapture(300ms);
 
     try {
         capture->desktopImage();
@@ -294,7 +294,7 @@ void PortalScreenCaptureTest::failedAnswers() {
 
 void PortalScreenCaptureTest::noPortalOnTheBus() {
     cleanup();
-    const auto capture = Capture();
+    const auto capture = makeCapture();
     try {
         capture->desktopImage();
         QFAIL("no failure");
@@ -312,14 +312,14 @@ void PortalScreenCaptureTest::inputDuringTheWaitIsDropped() {
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     int clicks = 0;
     connect(&button, &QPushButton::clicked, this, [&] { ++clicks; });
-    const QString file = WritePicture(Pattern(QSize(10, 10)));
+    const QString file = writePicture(pattern(QSize(10, 10)));
     portal_->results = {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}};
     portal_->delayMs = 300;
     QTimer::singleShot(50, &button, [&] {
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::keyClick(&button, Qt::Key_Space);
     });
-    const auto capture = Capture();
+    const auto capture = makeCapture();
 
     capture->desktopImage();
     QCoreApplication::processEvents();
@@ -338,11 +338,11 @@ void PortalScreenCaptureTest::grabCropsThePrimaryScreen() {
         desktop |= screen->geometry();
     const qreal scale = primary->devicePixelRatio();
     const QSize size(qRound(desktop.width() * scale), qRound(desktop.height() * scale));
-    const QImage picture = Pattern(size);
-    const QString file = WritePicture(picture);
+    const QImage picture = pattern(size);
+    const QString file = writePicture(picture);
     portal_->results = {{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}};
 
-    const QImage image = Capture()->grab(*primary);
+    const QImage image = makeCapture()->grab(*primary);
 
     const QRect geometry = primary->geometry();
     const QPoint start(qRound((geometry.x() - desktop.x()) * scale),

@@ -38,9 +38,9 @@ private:
 private slots:
     void aCopyCoveringTheScreenIsTheSnapshot() {
         for (const char* name : {"A-Primary", "C-Narrow"}) {
-            QScreen* screen = ScreenNamed(name);
+            QScreen* screen = screenNamed(name);
             QVERIFY(screen);
-            const QImage copy = PatternImage(DeviceSize(*screen), 1);
+            const QImage copy = patternImage(deviceSize(*screen), 1);
             Rig rig(copy);
             const QImage image = rig.capture->grab(*screen);
             QCOMPARE(rig.copied, screen);
@@ -57,16 +57,16 @@ private slots:
     // No protocol, a refusal, or a copy that is not of this screen's shape (a turned output,
     // another output): the portal answers instead, every time.
     void otherwiseThePortalAnswers() {
-        QScreen* screen = ScreenNamed("A-Primary");
+        QScreen* screen = screenNamed("A-Primary");
         QVERIFY(screen);
-        const QSize device = DeviceSize(*screen);
+        const QSize device = deviceSize(*screen);
         const struct {
             const char* what;
             QImage copy;
         } cases[] = {
             {"nothing copied", QImage()},
-            {"turned", PatternImage(device.transposed(), 1)},
-            {"another output's shape", PatternImage(QSize(device.width(), device.height() / 2), 1)},
+            {"turned", patternImage(device.transposed(), 1)},
+            {"another output's shape", patternImage(QSize(device.width(), device.height() / 2), 1)},
         };
         for (const auto& each : cases) {
             Rig rig(each.copy);
@@ -75,13 +75,13 @@ private slots:
                 QVERIFY2(rig.fallback->grabs == sniff, each.what);
                 QVERIFY2(rig.copies == sniff, each.what);
                 QVERIFY2(image.size() == device, each.what);
-                QVERIFY2(image.pixel(5, 7) == PatternColour(5, 7), each.what);
+                QVERIFY2(image.pixel(5, 7) == patternColour(5, 7), each.what);
             }
         }
     }
 
     void thePortalsFailureIsTheSniffsFailure() {
-        QScreen* screen = ScreenNamed("A-Primary");
+        QScreen* screen = screenNamed("A-Primary");
         QVERIFY(screen);
         Rig rig{QImage()};
         rig.fallback->failure = "Failed to get raw image from device";

@@ -31,7 +31,7 @@ const QByteArray kExampleFile =
     "WinPosY=\"200\"/>\r\n"
     "</CONFIG>\r\n";
 
-QByteArray RootFile(const QByteArray& attributes) {
+QByteArray rootFile(const QByteArray& attributes) {
     return "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root " + attributes + "/>\r\n</CONFIG>\r\n";
 }
 
@@ -45,12 +45,12 @@ class SettingsWindowTest : public QObject {
     QStringList boxTexts_;
     QTimer boxAnswerer_;
 
-    static void WriteFile(const QByteArray& bytes) {
+    static void writeFile(const QByteArray& bytes) {
         QFile file(QStringLiteral("lumidrop.cfg"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    static QByteArray ReadFile() {
+    static QByteArray readFile() {
         QFile file(QStringLiteral("lumidrop.cfg"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
@@ -100,12 +100,12 @@ private slots:
         QCOMPARE(WindowParts(*w).decimalField->text(), QStringLiteral("0"));
         QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0});
         QVERIFY(w->close());
-        QCOMPARE(ReadFile(), kExampleFile);
+        QCOMPARE(readFile(), kExampleFile);
         QVERIFY(boxTexts_.isEmpty());
     }
 
     void storedValuesComeBack() {
-        WriteFile(RootFile("Color=\"#123456\" Color3=\"#ff6600\" Color7=\"\" WinPosX=\" 300\" "
+        writeFile(rootFile("Color=\"#123456\" Color3=\"#ff6600\" Color7=\"\" WinPosX=\" 300\" "
                            "WinPosY=\"$C8\" Extra=\"kept out\""));
         auto w = Open();
         QCOMPARE(w->pos(), QPoint(300, 200));
@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(WindowParts(*w).swatches[6]->brushColor(), Colour{0});
         QCOMPARE(WindowParts(*w).swatches[6]->hint(), QString());
         QVERIFY(w->close());
-        QCOMPARE(ReadFile(),
-                 RootFile("Color=\"#123456\" Color1=\"#00FF00\" Color2=\"#FFFF00\" "
+        QCOMPARE(readFile(),
+                 rootFile("Color=\"#123456\" Color1=\"#00FF00\" Color2=\"#FFFF00\" "
                           "Color3=\"#ff6600\" Color4=\"#FF0000\" Color5=\"#800080\" "
                           "Color6=\"#0000FF\" Color7=\"\" Color8=\"#800000\" Color9=\"#FFFFFF\" "
                           "Color10=\"#000000\" WinPosX=\"300\" WinPosY=\"200\""));
@@ -134,18 +134,18 @@ private slots:
     }
     void storedColourThatIsNoWebCodeStaysUnapplied() {
         QFETCH(QByteArray, stored);
-        WriteFile(RootFile("Color=\"" + stored + "\""));
+        writeFile(rootFile("Color=\"" + stored + "\""));
         auto w = Open();
         QCOMPARE(WindowParts(*w).webCodeField->text(), QString::fromLatin1(stored));
         QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0});
         QCOMPARE(WindowParts(*w).decimalField->text(), QStringLiteral("0"));
         QVERIFY(w->close());
-        QVERIFY2(ReadFile().contains("Color=\"" + stored + "\" Color1="), ReadFile());
+        QVERIFY2(readFile().contains("Color=\"" + stored + "\" Color1="), readFile());
     }
 
     // A rejected swatch ends start-up there; the close keeps it and the swatches after it.
     void rejectedSwatchLosesNothing() {
-        WriteFile(RootFile("Color=\"#00AA00\" Color1=\"#111111\" Color5=\"#12345G\" "
+        writeFile(rootFile("Color=\"#00AA00\" Color1=\"#111111\" Color5=\"#12345G\" "
                            "Color6=\"#666666\" Color10=\"#AAAAAA\" WinPosX=\"40\" WinPosY=\"50\""));
         auto w = Open();
         QCOMPARE(boxTexts_, QStringList{"\"$5G3412\" is an invalid integer."});
@@ -155,8 +155,8 @@ private slots:
         QCOMPARE(WindowParts(*w).swatches[5]->hint(), QString());
         QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0}); // start-up ended before applying Color
         QVERIFY(w->close());
-        QCOMPARE(ReadFile(),
-                 RootFile("Color=\"#00AA00\" Color1=\"#111111\" Color2=\"#FFFF00\" "
+        QCOMPARE(readFile(),
+                 rootFile("Color=\"#00AA00\" Color1=\"#111111\" Color2=\"#FFFF00\" "
                           "Color3=\"#FF6600\" Color4=\"#FF0000\" Color5=\"#12345G\" "
                           "Color6=\"#666666\" Color7=\"#00FFFF\" Color8=\"#800000\" "
                           "Color9=\"#FFFFFF\" Color10=\"#AAAAAA\" WinPosX=\"40\" WinPosY=\"50\""));
@@ -165,7 +165,7 @@ private slots:
     // Unreadable at start: layout values; at close the file (now readable) keeps its values,
     // except what the user changed meanwhile.
     void failedStartKeepsWhatTheFileHoldsAtClose() {
-        WriteFile("<CONFIG><root");
+        writeFile("<CONFIG><root");
         auto w = Open();
         QCOMPARE(boxTexts_.size(), 1);
         QVERIFY2(boxTexts_[0].startsWith("In 'file:lumidrop.cfg' (line "), qPrintable(boxTexts_[0]));
@@ -173,39 +173,39 @@ private slots:
         QCOMPARE(WindowParts(*w).swatches[2]->brushColor(), webCodeToColour("#FF4C00"));
         QCOMPARE(WindowParts(*w).swatches[2]->hint(), QString());
 
-        WriteFile(RootFile("Color=\"#101010\" Color2=\"#202020\" WinPosX=\"7\" WinPosY=\"8\""));
+        writeFile(rootFile("Color=\"#101010\" Color2=\"#202020\" WinPosX=\"7\" WinPosY=\"8\""));
         WindowParts(*w).webCodeField->setText(QStringLiteral("#ABCDEF"));
         QVERIFY(w->close());
-        QCOMPARE(ReadFile(),
-                 RootFile("Color=\"#ABCDEF\" Color1=\"#00FF00\" Color2=\"#202020\" "
+        QCOMPARE(readFile(),
+                 rootFile("Color=\"#ABCDEF\" Color1=\"#00FF00\" Color2=\"#202020\" "
                           "Color3=\"#FF6600\" Color4=\"#FF0000\" Color5=\"#800080\" "
                           "Color6=\"#0000FF\" Color7=\"#00FFFF\" Color8=\"#800000\" "
                           "Color9=\"#FFFFFF\" Color10=\"#000000\" WinPosX=\"7\" WinPosY=\"8\""));
     }
 
     void unreadableAtStartAndCloseWritesTheWindow() {
-        WriteFile("<OTHER/>");
+        writeFile("<OTHER/>");
         auto w = Open();
         QCOMPARE(boxTexts_, QStringList{"XML file has wrong root element name."});
         QVERIFY(w->close());
-        QVERIFY(ReadFile().contains("WinPosX=\"892\" WinPosY=\"625\""));
-        QVERIFY(ReadFile().contains("Color1=\"\""));
+        QVERIFY(readFile().contains("WinPosX=\"892\" WinPosY=\"625\""));
+        QVERIFY(readFile().contains("Color1=\"\""));
     }
 
     void positionOffEveryScreenMovesOntoThePrimary() {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        WriteFile(RootFile("WinPosX=\"-5000\" WinPosY=\"-5000\""));
+        writeFile(rootFile("WinPosX=\"-5000\" WinPosY=\"-5000\""));
         auto far = Open();
         QVERIFY(screen.contains(far->frameGeometry()));
         far.reset();
 
-        WriteFile(RootFile("WinPosX=\"-300\" WinPosY=\"-100\""));
+        writeFile(rootFile("WinPosX=\"-300\" WinPosY=\"-100\""));
         auto partly = Open();
         QCOMPARE(partly->pos(), QPoint(-300, -100));
     }
 
     void readOnlyFileClosesOnlyWhenNothingChanged() {
-        WriteFile(kExampleFile);
+        writeFile(kExampleFile);
         QVERIFY(QFile::setPermissions(QStringLiteral("lumidrop.cfg"), QFile::ReadOwner));
         {
             auto w = Open();
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(!w->close());
         QCOMPARE(boxTexts_, QStringList{"Unable to create file \"lumidrop.cfg\"."});
         QVERIFY(w->isVisible());
-        QCOMPARE(ReadFile(), kExampleFile);
+        QCOMPARE(readFile(), kExampleFile);
     }
 };
 

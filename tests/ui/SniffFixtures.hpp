@@ -17,28 +17,28 @@
 namespace sniff_fixtures {
 
 // Red is the column's low byte, green the row's, blue their high nibbles: unique below 4096.
-inline QRgb PatternColour(int x, int y) {
+inline QRgb patternColour(int x, int y) {
     return qRgb(x & 0xFF, y & 0xFF, ((x >> 8) & 0x0F) << 4 | ((y >> 8) & 0x0F));
 }
 
-inline QImage PatternImage(QSize size, qreal ratio) {
+inline QImage patternImage(QSize size, qreal ratio) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
-            line[x] = PatternColour(x, y);
+            line[x] = patternColour(x, y);
     }
     image.setDevicePixelRatio(ratio);
     return image;
 }
 
 // The screen's size in device pixels.
-inline QSize DeviceSize(const QScreen& screen) {
+inline QSize deviceSize(const QScreen& screen) {
     const qreal ratio = screen.devicePixelRatio();
     return {qRound(screen.geometry().width() * ratio), qRound(screen.geometry().height() * ratio)};
 }
 
-inline QScreen* ScreenNamed(const char* name) {
+inline QScreen* screenNamed(const char* name) {
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->name() == QLatin1String(name))
             return screen;
@@ -52,9 +52,9 @@ public:
         ++grabs;
         if (failure)
             throw lumidrop::CaptureError(*failure);
-        if (image.isNull() || grabbedSize != DeviceSize(screen)) {
-            grabbedSize = DeviceSize(screen);
-            image = PatternImage(grabbedSize, screen.devicePixelRatio());
+        if (image.isNull() || grabbedSize != deviceSize(screen)) {
+            grabbedSize = deviceSize(screen);
+            image = patternImage(grabbedSize, screen.devicePixelRatio());
         }
         return image;
     }
@@ -67,7 +67,7 @@ public:
 
 // A pointer event at a native (device) pixel of the window's screen, positioned as Qt reports
 // one: the logical position is the native one divided by the ratio.
-inline void SendPointer(QWidget* window, QEvent::Type type, QPointF devicePixel,
+inline void sendPointer(QWidget* window, QEvent::Type type, QPointF devicePixel,
                         Qt::MouseButton button = Qt::NoButton,
                         Qt::MouseButtons buttons = Qt::NoButton) {
     const qreal ratio = window->devicePixelRatio();

@@ -30,7 +30,7 @@ public:
 };
 
 // The backing store's pixels, as the window system would put them on the screen.
-QImage Painted(SniffWindow& form) {
+QImage painted(SniffWindow& form) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -66,7 +66,7 @@ QImage Expected(const QImage& snapshot, std::optional<QPoint> pointer) {
 }
 
 // The first differing pixel, or an empty string when the images agree.
-QString Difference(const QImage& actual, const QImage& expected) {
+QString difference(const QImage& actual, const QImage& expected) {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1 x %2, expected %3 x %4")
             .arg(actual.width())
@@ -89,8 +89,8 @@ QString Difference(const QImage& actual, const QImage& expected) {
 
 #define COMPARE_PAINTED(form, expected)                                                            \
     do {                                                                                           \
-        const QString difference = Difference(Painted(form), (expected));                          \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                    \
+        const QString mismatch = difference(painted(form), (expected));                          \
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));                                    \
     } while (false)
 
 } // namespace
@@ -112,7 +112,7 @@ private slots:
 
 private:
     SniffWindow& Open(const char* screenName, QSize size = {});
-    void MoveTo(QPoint pixel);
+    void moveTo(QPoint pixel);
 
     std::unique_ptr<SniffWindow> form_;
 };
@@ -126,11 +126,11 @@ void SniffWindowTest::cleanup() {
 // A pick window over the named screen with a pattern snapshot, the previews driven as the main
 // window drives them: each move shows the pixel under the pointer.
 SniffWindow& SniffWindowTest::Open(const char* screenName, QSize size) {
-    QScreen* screen = ScreenNamed(screenName);
+    QScreen* screen = screenNamed(screenName);
     if (size.isEmpty())
-        size = DeviceSize(*screen);
+        size = deviceSize(*screen);
     form_ = std::make_unique<SniffWindow>(
-        nullptr, Snapshot(PatternImage(size, screen->devicePixelRatio())), screen);
+        nullptr, Snapshot(patternImage(size, screen->devicePixelRatio())), screen);
     SniffWindow* form = form_.get();
     connect(form, &SniffWindow::pointerMoved, form, [form](QPoint pixel) {
         if (form->pixels().contains(pixel.x(), pixel.y()))
@@ -144,8 +144,8 @@ SniffWindow& SniffWindowTest::Open(const char* screenName, QSize size) {
     return *form;
 }
 
-void SniffWindowTest::MoveTo(QPoint pixel) {
-    SendPointer(form_.get(), QEvent::MouseMove, pixel);
+void SniffWindowTest::moveTo(QPoint pixel) {
+    sendPointer(form_.get(), QEvent::MouseMove, pixel);
 }
 
 void SniffWindowTest::coversItsScreenFramelessAndOnTop() {
@@ -198,14 +198,14 @@ void SniffWindowTest::previewSquare() {
     QFETCH(QPoint, pointer);
     QFETCH(QPoint, frameTopLeft);
     SniffWindow& form = Open(screen.constData(), size);
-    MoveTo(pointer);
+    moveTo(pointer);
     QCOMPARE(form.previewFrameRect(), QRect(frameTopLeft, QSize(50, 50)));
-    QImage painted = Painted(form);
+    QImage shown = painted(form);
     // Past the snapshot's edge (a screen whose width does not divide by the ratio) nothing of
     // the snapshot shows; compare the snapshot's part.
-    painted = painted.copy(QRect(QPoint(0, 0), size));
-    const QString difference = Difference(painted, Expected(form.pixels().image(), pointer));
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    shown = shown.copy(QRect(QPoint(0, 0), size));
+    const QString mismatch = difference(shown, Expected(form.pixels().image(), pointer));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void SniffWindowTest::movesLeaveNothingBehind() {
@@ -213,27 +213,27 @@ void SniffWindowTest::movesLeaveNothingBehind() {
     const QPoint path[] = {{400, 300},  {403, 301},  {959, 539}, {960, 540},
                            {1500, 200}, {1501, 202}, {30, 1050}};
     for (QPoint p : path)
-        MoveTo(p);
+        moveTo(p);
     COMPARE_PAINTED(form, Expected(form.pixels().image(), path[std::size(path) - 1]));
     // Off the screen (a drag onto the left screen) the square goes and none comes.
-    MoveTo(QPoint(-5, 600));
+    moveTo(QPoint(-5, 600));
     QVERIFY(form.previewFrameRect().isEmpty());
     COMPARE_PAINTED(form, Expected(form.pixels().image(), std::nullopt));
-    MoveTo(QPoint(700, 700));
+    moveTo(QPoint(700, 700));
     COMPARE_PAINTED(form, Expected(form.pixels().image(), QPoint(700, 700)));
 }
 
 void SniffWindowTest::repaintsOnlyTheTwoSquares() {
     SniffWindow& form = Open("A-Primary");
-    MoveTo(QPoint(400, 300));
-    Painted(form);
+    moveTo(QPoint(400, 300));
+    painted(form);
     PaintRecorder recorder;
     form.installEventFilter(&recorder);
     const qreal ratio = form.devicePixelRatio();
     const QRect before = lumidrop::logicalCover(form.previewFrameRect(), ratio);
-    MoveTo(QPoint(1600, 900));
+    moveTo(QPoint(1600, 900));
     const QRect after = lumidrop::logicalCover(form.previewFrameRect(), ratio);
-    Painted(form);
+    painted(form);
     QVERIFY(!recorder.painted.isEmpty());
     QVERIFY((recorder.painted - (QRegion(before) + QRegion(after))).isEmpty());
 }
@@ -241,7 +241,7 @@ void SniffWindowTest::repaintsOnlyTheTwoSquares() {
 // A paint for any reason (an expose, another window passing over) draws the square again.
 void SniffWindowTest::repaintKeepsTheSquare() {
     SniffWindow& form = Open("A-Primary");
-    MoveTo(QPoint(1000, 200));
+    moveTo(QPoint(1000, 200));
     form.repaint();
     COMPARE_PAINTED(form, Expected(form.pixels().image(), QPoint(1000, 200)));
 }
@@ -271,8 +271,8 @@ void SniffWindowTest::reportsDevicePixels() {
     });
     const QPoint pixels[] = {{0, 0}, {1919, 1079}, {1, 1}, {1917, 3}, {777, 555}};
     for (QPoint p : pixels) {
-        SendPointer(&form, QEvent::MouseMove, p);
-        SendPointer(&form, QEvent::MouseButtonRelease, p, Qt::RightButton);
+        sendPointer(&form, QEvent::MouseMove, p);
+        sendPointer(&form, QEvent::MouseButtonRelease, p, Qt::RightButton);
     }
     QCOMPARE(moves, QList<QPoint>(std::begin(pixels), std::end(pixels)));
     QCOMPARE(releases, moves);

@@ -29,11 +29,11 @@ using namespace sniff_fixtures;
 
 namespace {
 
-QString WebCode(QRgb rgb) {
+QString webCode(QRgb rgb) {
     return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-QString DecCode(QRgb rgb) {
+QString decCode(QRgb rgb) {
     return QString::number(rgb & 0xFFFFFF);
 }
 
@@ -60,7 +60,7 @@ private:
     // Clicks Sniff and runs `during` inside the sniff; returns when the sniff has ended.
     void Sniff(const std::function<void(SniffWindow&)>& during);
     void Pick(SniffWindow& form, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
-    void ApplyDecimalCode(const QString& text);
+    void applyDecimalCode(const QString& text);
 
     // The window reads and writes its settings file in the working folder: a scratch one.
     QTemporaryDir workDir_;
@@ -68,11 +68,11 @@ private:
     std::unique_ptr<MainWindow> frm_;
     WindowParts ui() const { return WindowParts(*frm_); }
     // The decimal code text last applied: the same text again applies nothing.
-    QString LastDecimalText() const {
+    QString lastDecimalText() const {
         return lumidrop::fromUtf8(frm_->colourEditor().lastDecimalText());
     }
     // The running sniff's pick window; none once the sniff has ended.
-    SniffWindow* PickWindow() const { return frm_->findChild<SniffWindow*>(); }
+    SniffWindow* pickWindow() const { return frm_->findChild<SniffWindow*>(); }
     FakeCapture* capture_ = nullptr;
     QStringList reports_;
     QTimer boxCloser_;
@@ -114,30 +114,30 @@ void SnifferTest::cleanup() {
 
 void SnifferTest::Sniff(const std::function<void(SniffWindow&)>& during) {
     QTimer::singleShot(0, this, [this, during] {
-        SniffWindow* form = PickWindow();
+        SniffWindow* form = pickWindow();
         if (form == nullptr)
             return;
         if (QTest::qWaitForWindowExposed(form))
             during(*form);
-        if (PickWindow() != nullptr && PickWindow()->isVisible()) {
+        if (pickWindow() != nullptr && pickWindow()->isVisible()) {
             leftOpen_ = true;
-            PickWindow()->reject();
+            pickWindow()->reject();
         }
     });
     QTest::mouseClick(ui().sniffButton, Qt::LeftButton);
 }
 
 void SnifferTest::Pick(SniffWindow& form, QPoint pixel, Qt::MouseButton button) {
-    SendPointer(&form, QEvent::MouseMove, pixel);
-    SendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
-    SendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
+    sendPointer(&form, QEvent::MouseMove, pixel);
+    sendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
+    sendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
 }
 
-void SnifferTest::ApplyDecimalCode(const QString& text) {
+void SnifferTest::applyDecimalCode(const QString& text) {
     ui().decimalField->setText(text);
     ui().decimalField->setFocus();
     QTest::keyClick(ui().decimalField, Qt::Key_Return);
-    QCOMPARE(LastDecimalText(), text);
+    QCOMPARE(lastDecimalText(), text);
 }
 
 void SnifferTest::coversThePrimaryWithOneSnapshot() {
@@ -150,14 +150,14 @@ void SnifferTest::coversThePrimaryWithOneSnapshot() {
         // The eyedropper from the embedded cursor file, its hotspot at the tip.
         QCOMPARE(form.cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(form.cursor().hotSpot(), QPoint(1, 30));
-        QCOMPARE(form.pixels().size(), DeviceSize(*primary));
+        QCOMPARE(form.pixels().size(), deviceSize(*primary));
         // The window, the pixel reads and the capture's own image: one buffer.
         QCOMPARE(form.pixels().image().constBits(), capture_->image.constBits());
         Pick(form, QPoint(10, 10));
         QCOMPARE(form.pixels().image().constBits(), capture_->image.constBits());
     });
     QVERIFY(!leftOpen_);
-    QCOMPARE(PickWindow(), nullptr);
+    QCOMPARE(pickWindow(), nullptr);
     QVERIFY(capture_->image.isDetached());
     Sniff([&](SniffWindow& form) { form.reject(); });
     QCOMPARE(capture_->grabs, 2);
@@ -167,7 +167,7 @@ void SnifferTest::coversThePrimaryWithOneSnapshot() {
 void SnifferTest::anyButtonPicks_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QPoint>("pixel");
-    const QSize size = DeviceSize(*QGuiApplication::primaryScreen());
+    const QSize size = deviceSize(*QGuiApplication::primaryScreen());
     const QPoint last(size.width() - 1, size.height() - 1);
     QTest::newRow("left, first pixel") << Qt::LeftButton << QPoint(0, 0);
     QTest::newRow("right, last pixel") << Qt::RightButton << last;
@@ -182,22 +182,22 @@ void SnifferTest::anyButtonPicks() {
     QFETCH(QPoint, pixel);
     ui().webCodeField->setText(QStringLiteral("#ABCDEF"));
     Sniff([&](SniffWindow& form) {
-        SendPointer(&form, QEvent::MouseMove, pixel);
+        sendPointer(&form, QEvent::MouseMove, pixel);
         QVERIFY(!form.previewFrameRect().isEmpty());
-        SendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
+        sendPointer(&form, QEvent::MouseButtonPress, pixel, button, button);
         QVERIFY(form.isVisible());
-        SendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
+        sendPointer(&form, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
     });
     QVERIFY(!leftOpen_);
-    const QRgb expected = PatternColour(pixel.x(), pixel.y());
-    QCOMPARE(ui().webCodeField->text(), WebCode(expected));
-    QCOMPARE(ui().decimalField->text(), DecCode(expected));
+    const QRgb expected = patternColour(pixel.x(), pixel.y());
+    QCOMPARE(ui().webCodeField->text(), webCode(expected));
+    QCOMPARE(ui().decimalField->text(), decCode(expected));
     QVERIFY(reports_.isEmpty());
 }
 
 // Pixel (255, 0) of the pattern is pure red.
 void SnifferTest::pickSetsEveryControl() {
-    ApplyDecimalCode(QStringLiteral("4242"));
+    applyDecimalCode(QStringLiteral("4242"));
     Sniff([&](SniffWindow& form) { Pick(form, QPoint(255, 0)); });
     QCOMPARE(ui().colourPanel->color(), 0x0000FFu);
     QCOMPARE(ui().redSpin->value(), 255);
@@ -208,7 +208,7 @@ void SnifferTest::pickSetsEveryControl() {
     QCOMPARE(ui().blueSlider->position(), 0);
     QCOMPARE(ui().decimalField->text(), QStringLiteral("16711680"));
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#FF0000"));
-    QCOMPARE(LastDecimalText(), QStringLiteral("4242"));
+    QCOMPARE(lastDecimalText(), QStringLiteral("4242"));
 }
 
 // The release's own position plays no part: without a move the pick is where the pointer was
@@ -220,10 +220,10 @@ void SnifferTest::releaseWithoutMovePicksThePixelUnderThePointer() {
     const QPoint expected(qRound(400 * ratio), qRound(200 * ratio));
     Sniff([&](SniffWindow& form) {
         QCOMPARE(form.pointedPixel(), expected);
-        SendPointer(&form, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+        sendPointer(&form, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     });
     QVERIFY(!leftOpen_);
-    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(expected.x(), expected.y())));
+    QCOMPARE(ui().webCodeField->text(), webCode(patternColour(expected.x(), expected.y())));
 }
 
 void SnifferTest::closeRequestChangesNothing() {
@@ -232,13 +232,13 @@ void SnifferTest::closeRequestChangesNothing() {
     QPointer<SniffWindow> closed;
     Sniff([&](SniffWindow& form) {
         closed = &form;
-        SendPointer(&form, QEvent::MouseMove, QPoint(300, 300));
+        sendPointer(&form, QEvent::MouseMove, QPoint(300, 300));
         QCloseEvent request;
         QCoreApplication::sendEvent(form.windowHandle(), &request);
     });
     QVERIFY(!leftOpen_);
     QVERIFY(closed.isNull());
-    QCOMPARE(PickWindow(), nullptr);
+    QCOMPARE(pickWindow(), nullptr);
     QVERIFY(capture_->image.isDetached());
     QCOMPARE(ui().colourPanel->color(), 0u);
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#123456"));
@@ -256,23 +256,23 @@ void SnifferTest::keysDoNothing() {
         Pick(form, QPoint(20, 30));
     });
     QVERIFY(!leftOpen_);
-    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(20, 30)));
+    QCOMPARE(ui().webCodeField->text(), webCode(patternColour(20, 30)));
 }
 
 // A drag onto the screen on the left: the pointer lies outside the snapshot, so there is no
 // square, a release picks nothing, and nothing is reported; back on the primary all works.
 void SnifferTest::dragOffThePrimaryPicksNothing() {
     Sniff([&](SniffWindow& form) {
-        SendPointer(&form, QEvent::MouseMove, QPoint(100, 100));
-        SendPointer(&form, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton,
+        sendPointer(&form, QEvent::MouseMove, QPoint(100, 100));
+        sendPointer(&form, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton,
                     Qt::LeftButton);
-        SendPointer(&form, QEvent::MouseMove, QPoint(-30, 100), Qt::NoButton, Qt::LeftButton);
+        sendPointer(&form, QEvent::MouseMove, QPoint(-30, 100), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(form.pointedPixel().x(), -30);
         QVERIFY(form.previewFrameRect().isEmpty());
         const QSize size = form.pixels().size();
-        SendPointer(&form, QEvent::MouseMove, QPoint(size.width() + 4, size.height() + 9),
+        sendPointer(&form, QEvent::MouseMove, QPoint(size.width() + 4, size.height() + 9),
                     Qt::NoButton, Qt::LeftButton);
-        SendPointer(&form, QEvent::MouseButtonRelease, QPoint(size.width() + 4, size.height() + 9),
+        sendPointer(&form, QEvent::MouseButtonRelease, QPoint(size.width() + 4, size.height() + 9),
                     Qt::LeftButton, Qt::NoButton);
         QCoreApplication::processEvents();
         QVERIFY(form.isVisible());
@@ -281,7 +281,7 @@ void SnifferTest::dragOffThePrimaryPicksNothing() {
     });
     QVERIFY(!leftOpen_);
     QVERIFY2(reports_.isEmpty(), qPrintable(reports_.join(QLatin1Char('\n'))));
-    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(500, 400)));
+    QCOMPARE(ui().webCodeField->text(), webCode(patternColour(500, 400)));
 }
 
 void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
@@ -300,20 +300,20 @@ void SnifferTest::captureFailureIsReportedAndShowsNoWindow() {
     QVERIFY2(reports_[0].contains(QStringLiteral("Failed to get raw image from device")),
              qPrintable(reports_[0]));
     QVERIFY(!pickWindowSeen);
-    QCOMPARE(PickWindow(), nullptr);
+    QCOMPARE(pickWindow(), nullptr);
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#00FF00"));
     QCOMPARE(ui().colourPanel->color(), 0u);
     // The failure ended inside the click's handler, not in the middle of Qt's: the button is
     // released and the window takes input as before.
     QVERIFY(!ui().sniffButton->isDown());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    ApplyDecimalCode(QStringLiteral("255"));
+    applyDecimalCode(QStringLiteral("255"));
     QCOMPARE(ui().webCodeField->text(), QStringLiteral("#0000FF"));
     QCOMPARE(ui().blueSlider->position(), 255);
     // The next click tries again.
     capture_->failure.reset();
     Sniff([&](SniffWindow& form) { Pick(form, QPoint(7, 8)); });
-    QCOMPARE(ui().webCodeField->text(), WebCode(PatternColour(7, 8)));
+    QCOMPARE(ui().webCodeField->text(), webCode(patternColour(7, 8)));
 }
 
 int main(int argc, char** argv) {

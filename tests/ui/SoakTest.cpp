@@ -74,21 +74,21 @@ QString Dec(Colour c) {
     return fromUtf8(colourToDecimal(c));
 }
 
-Colour SnapshotColour(QPoint pixel) {
-    const QRgb rgb = PatternColour(pixel.x(), pixel.y());
+Colour snapshotColour(QPoint pixel) {
+    const QRgb rgb = patternColour(pixel.x(), pixel.y());
     return rgbToColour(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)),
                       static_cast<unsigned>(qBlue(rgb)));
 }
 
 // The preview square's frame for the pointer on `pixel`: 10 pixels beside it, on the far side
 // from the middle of each axis on.
-QRect ExpectedFrame(QPoint pixel, QSize screen) {
+QRect expectedFrame(QPoint pixel, QSize screen) {
     const auto start = [](int at, int extent) { return at >= extent / 2.0 ? at - 60 : at + 10; };
     return {start(pixel.x(), screen.width()), start(pixel.y(), screen.height()), 50, 50};
 }
 
 // An attribute value as the settings file writes it.
-QByteArray Escaped(const QString& value) {
+QByteArray escaped(const QString& value) {
     QByteArray out;
     for (const char c : value.toUtf8()) {
         switch (c) {
@@ -132,7 +132,7 @@ struct WindowState {
     bool operator==(const WindowState&) const = default;
 };
 
-QString Describe(const WindowState& s) {
+QString describe(const WindowState& s) {
     QString swatches;
     for (std::size_t i = 0; i < 10; ++i) {
         swatches += QLatin1Char(' ') + Web(s.colours[i]) + QLatin1Char('/') + s.hints[i];
@@ -149,7 +149,7 @@ QString Describe(const WindowState& s) {
 }
 
 // Types each character as its own key; QTest::keyClicks knows ASCII only.
-void TypeText(QWidget* widget, const QString& text) {
+void typeText(QWidget* widget, const QString& text) {
     for (const QChar ch : text) {
         if (ch.unicode() < 0x80)
             QTest::keyClick(widget, static_cast<char>(ch.unicode()));
@@ -160,7 +160,7 @@ void TypeText(QWidget* widget, const QString& text) {
 }
 
 // The process's resident memory, to show a long run does not grow.
-QString ResidentMemory() {
+QString residentMemory() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {
@@ -175,7 +175,7 @@ QString ResidentMemory() {
 // would crowd out any other warning of a long run.
 QtMessageHandler previousHandler = nullptr;
 
-void DropKnownNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void dropKnownNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg &&
         (message == QLatin1String("This plugin does not support propagateSizeHints()") ||
          (message.startsWith(QLatin1String("Mouse event \"")) &&
@@ -184,7 +184,7 @@ void DropKnownNoise(QtMsgType type, const QMessageLogContext& context, const QSt
     previousHandler(type, context, message);
 }
 
-const char* ButtonName(Qt::MouseButton button) {
+const char* buttonName(Qt::MouseButton button) {
     return button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
 }
 
@@ -221,7 +221,7 @@ class SoakTest : public QObject {
     Q_OBJECT
 public slots:
     // The link's page, caught instead of opening a browser.
-    void OpenUrl(const QUrl& url) { openedUrls_ << url; }
+    void openUrl(const QUrl& url) { openedUrls_ << url; }
 
 private slots:
     void initTestCase();
@@ -230,53 +230,53 @@ private slots:
 
 private:
     int Random(int bound) { return static_cast<int>(random_.bounded(bound)); }
-    bool Chance(int percent) { return Random(100) < percent; }
-    Colour RandomColour() { return random_.bounded(0x1000000u); }
-    QPoint RandomPointIn(const QRect& r) {
+    bool chance(int percent) { return Random(100) < percent; }
+    Colour randomColour() { return random_.bounded(0x1000000u); }
+    QPoint randomPointIn(const QRect& r) {
         return {r.left() + Random(r.width()), r.top() + Random(r.height())};
     }
-    QString RandomWebText();
-    QString RandomDecText();
-    QString RandomSpinText();
-    Qt::KeyboardModifiers RandomModifiers();
+    QString randomWebText();
+    QString randomDecText();
+    QString randomSpinText();
+    Qt::KeyboardModifiers randomModifiers();
 
     void Expect(bool ok, const QString& what) {
         if (!ok && failure_.isEmpty())
             failure_ = what;
     }
-    void ExpectState(const WindowState& expected, const QString& what);
+    void expectState(const WindowState& expected, const QString& what);
     void Log(const QString& line);
 
     WindowState Read() const;
     Colour Panel() const { return ui().colourPanel->color(); }
-    void OpenWindow();
+    void openWindow();
     void Activate();
-    void CheckInvariants();
+    void checkInvariants();
     // Runs `open`, which starts a modal window of type T, and `act` inside it once it shows; a
     // window that `act` leaves open is closed so that a failure cannot hang the run.
     template <typename T>
-    void DuringModal(const std::function<void()>& open, const std::function<void(T&)>& act,
+    void duringModal(const std::function<void()>& open, const std::function<void(T&)>& act,
                      const QString& what);
 
     void Enter(QLineEdit* field, const QString& text, Qt::Key key);
-    void TypeIntoSpin(ChannelSpinBox* spin, const QString& text);
+    void typeIntoSpin(ChannelSpinBox* spin, const QString& text);
 
-    void DoSliderKey();
-    void DoSliderDrag();
-    void DoSpinType();
-    void DoSpinStep();
-    void DoDecEntry();
-    void DoWebEntry();
-    void DoFocusAway();
-    void DoSwatchPress();
-    void DoPanelPress();
-    void DoDrop();
-    void DoSniff();
-    void DoCaptureFailure();
-    void DoChooser();
-    void DoLink();
-    void DoMoveWindow();
-    void DoReopen();
+    void doSliderKey();
+    void doSliderDrag();
+    void doSpinType();
+    void doSpinStep();
+    void doDecEntry();
+    void doWebEntry();
+    void doFocusAway();
+    void doSwatchPress();
+    void doPanelPress();
+    void doDrop();
+    void doSniff();
+    void doCaptureFailure();
+    void doChooser();
+    void doLink();
+    void doMoveWindow();
+    void doReopen();
 
     std::array<ChannelSlider*, 3> Sliders() const {
         return {ui().redSlider, ui().greenSlider, ui().blueSlider};
@@ -293,7 +293,7 @@ private:
     std::unique_ptr<MainWindow> w_;
     WindowParts ui() const { return WindowParts(*w_); }
     // The decimal code text last applied: the same text again applies nothing.
-    QString LastDecimalText() const {
+    QString lastDecimalText() const {
         return lumidrop::fromUtf8(w_->colourEditor().lastDecimalText());
     }
     FakeCapture* capture_ = nullptr;
@@ -334,9 +334,9 @@ void SoakTest::initTestCase() {
         }
     });
     boxAnswerer_.start();
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "OpenUrl");
-    previousHandler = qInstallMessageHandler(DropKnownNoise);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+    previousHandler = qInstallMessageHandler(dropKnownNoise);
 }
 
 void SoakTest::cleanupTestCase() {
@@ -348,15 +348,15 @@ void SoakTest::cleanupTestCase() {
     QDir::setCurrent(previousDir_);
 }
 
-QString SoakTest::RandomWebText() {
+QString SoakTest::randomWebText() {
     static const QString odd[] = {"#12",           "",     "FF00000", "#12345G", "#", "a&b\"<c",
                                   "\u00e9#\u00fc", "#ABC", "#ff00ZZ"};
     switch (Random(6)) {
     case 0:
     case 1:
-        return Web(RandomColour());
+        return Web(randomColour());
     case 2:
-        return Web(RandomColour()).toLower();
+        return Web(randomColour()).toLower();
     case 3:
         return Web(colours_[static_cast<std::size_t>(Random(10))]);
     default:
@@ -364,7 +364,7 @@ QString SoakTest::RandomWebText() {
     }
 }
 
-QString SoakTest::RandomDecText() {
+QString SoakTest::randomDecText() {
     static const QString odd[] = {"0",        "255", "00255",   "16777215", "16777216",
                                   "99999999", "",    "-1",      " 5",       "123456789",
                                   "0000",     "x",   "8388608", "12ab"};
@@ -374,36 +374,36 @@ QString SoakTest::RandomDecText() {
     case 1: // leading zeros: the same number in other digits
         return QStringLiteral("%1").arg(Random(100000), 8, 10, QLatin1Char('0'));
     case 2:
-        return LastDecimalText(); // the rule that the same text twice does nothing
+        return lastDecimalText(); // the rule that the same text twice does nothing
     default:
         return odd[Random(static_cast<int>(std::size(odd)))];
     }
 }
 
-QString SoakTest::RandomSpinText() {
+QString SoakTest::randomSpinText() {
     static const QString odd[] = {"0", "7",  "128", "255", "256",  "300", "",
                                   "-", "-4", "+9",  "abc", "0042", "1x2", "99999999999"};
-    if (Chance(40))
+    if (chance(40))
         return QString::number(Random(300));
     return odd[Random(static_cast<int>(std::size(odd)))];
 }
 
-Qt::KeyboardModifiers SoakTest::RandomModifiers() {
+Qt::KeyboardModifiers SoakTest::randomModifiers() {
     Qt::KeyboardModifiers modifiers;
-    if (Chance(15))
+    if (chance(15))
         modifiers |= Qt::ShiftModifier;
-    if (Chance(15))
+    if (chance(15))
         modifiers |= Qt::ControlModifier;
-    if (Chance(10))
+    if (chance(10))
         modifiers |= Qt::AltModifier;
     return modifiers;
 }
 
-void SoakTest::ExpectState(const WindowState& expected, const QString& what) {
+void SoakTest::expectState(const WindowState& expected, const QString& what) {
     const WindowState actual = Read();
     if (!(actual == expected))
         Expect(false,
-               what + "\n  expected " + Describe(expected) + "\n  actual   " + Describe(actual));
+               what + "\n  expected " + describe(expected) + "\n  actual   " + describe(actual));
 }
 
 void SoakTest::Log(const QString& line) {
@@ -417,7 +417,7 @@ WindowState SoakTest::Read() const {
     s.panel = Panel();
     s.web = ui().webCodeField->text();
     s.dec = ui().decimalField->text();
-    s.lastDec = LastDecimalText();
+    s.lastDec = lastDecimalText();
     const auto spins = Spins();
     const auto sliders = Sliders();
     for (std::size_t c = 0; c < 3; ++c) {
@@ -433,7 +433,7 @@ WindowState SoakTest::Read() const {
     return s;
 }
 
-void SoakTest::OpenWindow() {
+void SoakTest::openWindow() {
     w_ = std::make_unique<MainWindow>();
     auto capture = std::make_unique<FakeCapture>();
     capture_ = capture.get();
@@ -451,9 +451,9 @@ void SoakTest::Activate() {
 }
 
 // The promises that hold after every action.
-void SoakTest::CheckInvariants() {
+void SoakTest::checkInvariants() {
     const WindowState s = Read();
-    const QString state = "\n  state " + Describe(s);
+    const QString state = "\n  state " + describe(s);
 
     // The editor: sliders follow the spin boxes, the panel is their colour, and each code field
     // shows the panel's code unless it holds what the user typed since it was last written.
@@ -511,7 +511,7 @@ void SoakTest::CheckInvariants() {
 }
 
 template <typename T>
-void SoakTest::DuringModal(const std::function<void()>& open, const std::function<void(T&)>& act,
+void SoakTest::duringModal(const std::function<void()>& open, const std::function<void(T&)>& act,
                            const QString& what) {
     QObject pending; // cancels the poll when this returns
     int tries = 0;
@@ -541,22 +541,22 @@ void SoakTest::Enter(QLineEdit* field, const QString& text, Qt::Key key) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
-    TypeText(field, text);
-    const bool modified = key == Qt::Key_Return && Chance(20);
-    QTest::keyClick(field, key, modified ? RandomModifiers() : Qt::NoModifier);
+    typeText(field, text);
+    const bool modified = key == Qt::Key_Return && chance(20);
+    QTest::keyClick(field, key, modified ? randomModifiers() : Qt::NoModifier);
 }
 
-void SoakTest::TypeIntoSpin(ChannelSpinBox* spin, const QString& text) {
+void SoakTest::typeIntoSpin(ChannelSpinBox* spin, const QString& text) {
     QLineEdit* edit = spin->findChild<QLineEdit*>();
     spin->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    TypeText(edit, text);
+    typeText(edit, text);
 }
 
 // ---- The editor -------------------------------------------------------------------------
 
-void SoakTest::DoSliderKey() {
+void SoakTest::doSliderKey() {
     static const Qt::Key keys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_PageUp,
                                    Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End};
     ChannelSlider* slider = Sliders()[static_cast<std::size_t>(Random(3))];
@@ -570,7 +570,7 @@ void SoakTest::DoSliderKey() {
 
 // A thumb drag as QSlider's own mouse handling performs it; its end notifies once more, so the
 // codes are rewritten even when the thumb comes back to where it was.
-void SoakTest::DoSliderDrag() {
+void SoakTest::doSliderDrag() {
     ChannelSlider* slider = Sliders()[static_cast<std::size_t>(Random(3))];
     const int a = Random(256);
     const int b = Random(256);
@@ -583,18 +583,18 @@ void SoakTest::DoSliderDrag() {
     strictWeb_ = strictDec_ = true;
 }
 
-void SoakTest::DoSpinType() {
+void SoakTest::doSpinType() {
     ChannelSpinBox* spin = Spins()[static_cast<std::size_t>(Random(3))];
-    const QString text = RandomSpinText();
+    const QString text = randomSpinText();
     Log(spin->objectName() + " typed '" + text + "'");
     const Colour before = Panel();
-    TypeIntoSpin(spin, text);
+    typeIntoSpin(spin, text);
     strictWeb_ = strictDec_ = Panel() != before;
 }
 
-void SoakTest::DoSpinStep() {
+void SoakTest::doSpinStep() {
     ChannelSpinBox* spin = Spins()[static_cast<std::size_t>(Random(3))];
-    const bool up = Chance(50);
+    const bool up = chance(50);
     Log(spin->objectName() + (up ? " Up" : " Down"));
     const Colour before = Panel();
     const int value = spin->value();
@@ -608,9 +608,9 @@ void SoakTest::DoSpinStep() {
     strictWeb_ = strictDec_ = Panel() != before;
 }
 
-void SoakTest::DoDecEntry() {
-    const QString text = RandomDecText();
-    const bool enter = !Chance(20);
+void SoakTest::doDecEntry() {
+    const QString text = randomDecText();
+    const bool enter = !chance(20);
     Log("TxtDec '" + text + (enter ? "' Enter" : "' Space"));
     const WindowState before = Read();
     Enter(ui().decimalField, text, enter ? Qt::Key_Return : Qt::Key_Space);
@@ -619,7 +619,7 @@ void SoakTest::DoDecEntry() {
     const std::string digits = toUtf8(entered);
     if (enter && isInteger(digits) && strToInt(digits) < 16777216 && entered != before.lastDec) {
         Expect(Panel() == decimalToColour(digits), "the decimal entry did not apply");
-        Expect(LastDecimalText() == entered, "the last decimal text is not the applied text");
+        Expect(lastDecimalText() == entered, "the last decimal text is not the applied text");
         // The field is written only when a slider moved, that is when the colour changed.
         const QString shown = Panel() != before.panel ? Dec(Panel()) : entered;
         Expect(ui().decimalField->text() == shown,
@@ -628,37 +628,37 @@ void SoakTest::DoDecEntry() {
     } else {
         WindowState expected = before;
         expected.dec = typed;
-        ExpectState(expected,
+        expectState(expected,
                     QStringLiteral("a decimal entry that does not apply changed something"));
     }
     typedDec_ = ui().decimalField->text();
 }
 
-void SoakTest::DoWebEntry() {
-    const QString text = RandomWebText();
-    const bool enter = !Chance(20);
+void SoakTest::doWebEntry() {
+    const QString text = randomWebText();
+    const bool enter = !chance(20);
     Log("TxtWeb '" + text + (enter ? "' Enter" : "' Home"));
     const WindowState before = Read();
     Enter(ui().webCodeField, text, enter ? Qt::Key_Return : Qt::Key_Home);
     const QString typed = text.left(7);
     if (enter && isHex(toUtf8(typed))) {
         Expect(Panel() == webCodeToColour(toUtf8(typed)), "the web entry did not apply");
-        Expect(LastDecimalText() == before.lastDec, "a web entry changed the last decimal text");
+        Expect(lastDecimalText() == before.lastDec, "a web entry changed the last decimal text");
         strictWeb_ = strictDec_ = true;
     } else {
         WindowState expected = before;
         expected.web = typed;
-        ExpectState(expected, QStringLiteral("a web entry that does not apply changed something"));
+        expectState(expected, QStringLiteral("a web entry that does not apply changed something"));
     }
     typedWeb_ = ui().webCodeField->text();
 }
 
 // Spin boxes rewrite their text when they lose the focus.
-void SoakTest::DoFocusAway() {
+void SoakTest::doFocusAway() {
     Log(QStringLiteral("focus to BtnPick"));
     const WindowState before = Read();
     ui().sniffButton->setFocus();
-    ExpectState(before, QStringLiteral("moving the focus changed something"));
+    expectState(before, QStringLiteral("moving the focus changed something"));
     for (ChannelSpinBox* spin : Spins())
         Expect(spin->findChild<QLineEdit*>()->text() == QString::number(spin->value()),
                spin->objectName() + " shows '" + spin->findChild<QLineEdit*>()->text() +
@@ -667,17 +667,17 @@ void SoakTest::DoFocusAway() {
 
 // ---- Swatches and drops --------------------------------------------------------------------
 
-void SoakTest::DoSwatchPress() {
+void SoakTest::doSwatchPress() {
     static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const int k = Random(10);
     Swatch* swatch = ui().swatches[static_cast<std::size_t>(k)];
     const Qt::MouseButton button = buttons[Random(3)];
-    const Qt::KeyboardModifiers modifiers = RandomModifiers();
-    const bool twice = Chance(15);
-    const QPoint at = RandomPointIn(swatch->rect());
+    const Qt::KeyboardModifiers modifiers = randomModifiers();
+    const bool twice = chance(15);
+    const QPoint at = randomPointIn(swatch->rect());
     Log(QStringLiteral("Color%1 %2 %3")
             .arg(k + 1)
-            .arg(ButtonName(button), twice ? "double click" : "click"));
+            .arg(buttonName(button), twice ? "double click" : "click"));
     WindowState expected = Read();
     if (twice)
         QTest::mouseDClick(swatch, button, modifiers, at);
@@ -686,27 +686,27 @@ void SoakTest::DoSwatchPress() {
     selected_ = k;
     for (std::size_t i = 0; i < 10; ++i)
         expected.pens[i] = static_cast<int>(i) == k ? PenStyle::psDot : PenStyle::psClear;
-    ExpectState(expected, QStringLiteral("a press on a swatch did more than outline it"));
+    expectState(expected, QStringLiteral("a press on a swatch did more than outline it"));
 }
 
 // A plain click on the panel drags it onto itself: nothing changes.
-void SoakTest::DoPanelPress() {
+void SoakTest::doPanelPress() {
     static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const Qt::MouseButton button = buttons[Random(3)];
-    Log(QStringLiteral("PanelColor %1 click").arg(ButtonName(button)));
+    Log(QStringLiteral("PanelColor %1 click").arg(buttonName(button)));
     const WindowState before = Read();
-    QTest::mouseClick(ui().colourPanel, button, RandomModifiers(),
-                      RandomPointIn(ui().colourPanel->rect()));
-    ExpectState(before, QStringLiteral("a press on the panel changed something"));
+    QTest::mouseClick(ui().colourPanel, button, randomModifiers(),
+                      randomPointIn(ui().colourPanel->rect()));
+    expectState(before, QStringLiteral("a press on the panel changed something"));
 }
 
 // One drag as the window receives it: entered, moved over a few controls, then dropped or
 // left. The source is handed to the router by hand, as the offscreen platform runs no real
 // drag; some drags come from a control that never drags or from another program (no source).
-void SoakTest::DoDrop() {
+void SoakTest::doDrop() {
     QWidget* source = nullptr;
     QString sourceName = QStringLiteral("another program");
-    Colour colour = RandomColour();
+    Colour colour = randomColour();
     const int pick = Random(20);
     if (pick < 9) {
         Swatch* swatch = ui().swatches[static_cast<std::size_t>(Random(10))];
@@ -716,7 +716,7 @@ void SoakTest::DoDrop() {
         source = ui().colourPanel;
         colour = Panel();
     } else if (pick == 18) {
-        source = Chance(50) ? static_cast<QWidget*>(ui().webCodeField) : ui().sniffButton;
+        source = chance(50) ? static_cast<QWidget*>(ui().webCodeField) : ui().sniffButton;
     }
     if (source)
         sourceName = source->objectName();
@@ -725,10 +725,10 @@ void SoakTest::DoDrop() {
     auto randomPoint = [&]() -> QPoint {
         const int where = Random(10);
         if (where < 4)
-            return RandomPointIn(ui().colourPanel->geometry());
+            return randomPointIn(ui().colourPanel->geometry());
         if (where < 8)
-            return RandomPointIn(ui().swatches[static_cast<std::size_t>(Random(10))]->geometry());
-        return RandomPointIn(client);
+            return randomPointIn(ui().swatches[static_cast<std::size_t>(Random(10))]->geometry());
+        return randomPointIn(client);
     };
     // The control under a point of the window, found apart from the router.
     auto controlAt = [&](QPoint p) -> QWidget* {
@@ -768,11 +768,11 @@ void SoakTest::DoDrop() {
         Expect(move.isAccepted() == accepts(at),
                "drag move over " + controlAt(at)->objectName() + " of " + sourceName);
     }
-    if (Chance(12)) { // let go outside the window, or Escape
+    if (chance(12)) { // let go outside the window, or Escape
         Log("drag of " + sourceName + " over " + path + ", left");
         QDragLeaveEvent leave;
         router->route(&leave, nullptr);
-        ExpectState(before, QStringLiteral("a drag that left changed something"));
+        expectState(before, QStringLiteral("a drag that left changed something"));
         return;
     }
     Log("drop of " + sourceName + " over " + path);
@@ -799,7 +799,7 @@ void SoakTest::DoDrop() {
             }
         }
     }
-    ExpectState(expected, QStringLiteral("the drop did not do what it should"));
+    expectState(expected, QStringLiteral("the drop did not do what it should"));
 }
 
 // ---- Sniffer -------------------------------------------------------------------------------
@@ -807,22 +807,22 @@ void SoakTest::DoDrop() {
 // Pointer moves over the snapshot, now and then a drag off it with the left button held, and a
 // release of any button, which picks the last move's pixel; or a close request, which picks
 // nothing.
-void SoakTest::DoSniff() {
-    if (Chance(3)) {
-        DoCaptureFailure();
+void SoakTest::doSniff() {
+    if (chance(3)) {
+        doCaptureFailure();
         return;
     }
     static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const WindowState before = Read();
     const int grabs = capture_->grabs;
     QScreen* primary = QGuiApplication::primaryScreen();
-    const QPoint start = RandomPointIn(QRect(QPoint(0, 0), primary->geometry().size()));
+    const QPoint start = randomPointIn(QRect(QPoint(0, 0), primary->geometry().size()));
     QCursor::setPos(primary->geometry().topLeft() + start);
-    const bool pick = Chance(80);
+    const bool pick = chance(80);
     QPoint last = start;
     QString path = QStringLiteral("sniff from %1,%2").arg(start.x()).arg(start.y());
 
-    DuringModal<SniffWindow>(
+    duringModal<SniffWindow>(
         [&] { QTest::mouseClick(ui().sniffButton, Qt::LeftButton); },
         [&](SniffWindow& form) {
             Expect(&form == w_->findChild<SniffWindow*>(),
@@ -835,44 +835,44 @@ void SoakTest::DoSniff() {
             const QRect snapshot(QPoint(0, 0), size);
             const int moves = Random(6);
             for (int i = 0; i < moves; ++i) {
-                last = RandomPointIn(snapshot);
+                last = randomPointIn(snapshot);
                 path += QStringLiteral(" > %1,%2").arg(last.x()).arg(last.y());
-                SendPointer(&form, QEvent::MouseMove, last);
-                Expect(form.previewFrameRect() == ExpectedFrame(last, size),
+                sendPointer(&form, QEvent::MouseMove, last);
+                Expect(form.previewFrameRect() == expectedFrame(last, size),
                        QStringLiteral("the preview square is not beside %1,%2")
                            .arg(last.x())
                            .arg(last.y()));
             }
-            if (Chance(10)) {
+            if (chance(10)) {
                 // Off the primary with the button held: no square, and a release picks nothing.
-                const QPoint off(Chance(50) ? -1 - Random(40) : size.width() + Random(40),
+                const QPoint off(chance(50) ? -1 - Random(40) : size.width() + Random(40),
                                  Random(size.height()));
                 path += QStringLiteral(" > held off to %1,%2").arg(off.x()).arg(off.y());
-                SendPointer(&form, QEvent::MouseButtonPress, last, Qt::LeftButton, Qt::LeftButton);
-                SendPointer(&form, QEvent::MouseMove, off, Qt::NoButton, Qt::LeftButton);
+                sendPointer(&form, QEvent::MouseButtonPress, last, Qt::LeftButton, Qt::LeftButton);
+                sendPointer(&form, QEvent::MouseMove, off, Qt::NoButton, Qt::LeftButton);
                 Expect(form.previewFrameRect().isEmpty(),
                        QStringLiteral("a square off the snapshot"));
-                SendPointer(&form, QEvent::MouseButtonRelease, off, Qt::LeftButton, Qt::NoButton);
+                sendPointer(&form, QEvent::MouseButtonRelease, off, Qt::LeftButton, Qt::NoButton);
                 QCoreApplication::processEvents();
                 Expect(form.isVisible(),
                        QStringLiteral("a release off the snapshot ended the sniff"));
                 Expect(Panel() == before.panel,
                        QStringLiteral("a release off the snapshot picked"));
-                last = RandomPointIn(snapshot);
+                last = randomPointIn(snapshot);
                 path += QStringLiteral(" > %1,%2").arg(last.x()).arg(last.y());
-                SendPointer(&form, QEvent::MouseMove, last);
+                sendPointer(&form, QEvent::MouseMove, last);
             }
             if (pick) {
                 const Qt::MouseButton button = buttons[Random(3)];
                 // The release's own position plays no part.
-                const QPoint release = Chance(50) ? last : RandomPointIn(snapshot);
+                const QPoint release = chance(50) ? last : randomPointIn(snapshot);
                 path += QStringLiteral(", %1 button released at %2,%3")
-                            .arg(ButtonName(button))
+                            .arg(buttonName(button))
                             .arg(release.x())
                             .arg(release.y());
-                if (Chance(70))
-                    SendPointer(&form, QEvent::MouseButtonPress, release, button, button);
-                SendPointer(&form, QEvent::MouseButtonRelease, release, button, Qt::NoButton);
+                if (chance(70))
+                    sendPointer(&form, QEvent::MouseButtonPress, release, button, button);
+                sendPointer(&form, QEvent::MouseButtonRelease, release, button, Qt::NoButton);
             } else {
                 path += QStringLiteral(", close request");
                 QCloseEvent request;
@@ -886,19 +886,19 @@ void SoakTest::DoSniff() {
     Expect(capture_->grabs == grabs + 1, QStringLiteral("a sniff did not capture exactly once"));
     WindowState expected = before;
     if (pick) {
-        const Colour c = SnapshotColour(last);
+        const Colour c = snapshotColour(last);
         expected.panel = c;
         expected.spins = expected.tracks = {red(c), green(c), blue(c)};
         expected.dec = Dec(c);
         expected.web = Web(c);
         strictWeb_ = strictDec_ = true;
     }
-    ExpectState(expected, pick ? QStringLiteral("the pick did not take the pixel")
+    expectState(expected, pick ? QStringLiteral("the pick did not take the pixel")
                                : QStringLiteral("a sniff closed by request changed something"));
 }
 
 // A failed capture is reported once and shows no pick window; nothing changes.
-void SoakTest::DoCaptureFailure() {
+void SoakTest::doCaptureFailure() {
     const char* message = kCaptureFailures[Random(4)];
     Log(QStringLiteral("sniff whose capture fails: ") + message);
     const WindowState before = Read();
@@ -909,27 +909,27 @@ void SoakTest::DoCaptureFailure() {
     Expect(reports_.size() == 1 && reports_[0].contains(QLatin1String(message)),
            "the capture failure was reported as: " + reports_.join(QStringLiteral(" | ")));
     reports_.clear();
-    ExpectState(before, QStringLiteral("a failed capture changed something"));
+    expectState(before, QStringLiteral("a failed capture changed something"));
 }
 
 // ---- Chooser and link ------------------------------------------------------------------------
 
-void SoakTest::DoChooser() {
+void SoakTest::doChooser() {
     const WindowState before = Read();
-    const bool confirm = Chance(60);
+    const bool confirm = chance(60);
     Colour chosen = before.panel;
     QString path = QStringLiteral("chooser");
     QString openedWith;
 
-    DuringModal<QColorDialog>(
+    duringModal<QColorDialog>(
         [&] { QTest::mouseClick(ui().chooseButton, Qt::LeftButton); },
         [&](QColorDialog& dialog) {
             openedWith = dialog.currentColor().name();
-            if (Chance(80)) {
-                chosen = RandomColour();
+            if (chance(80)) {
+                chosen = randomColour();
                 const QString code = Web(chosen).toLower();
-                QLineEdit* html = HtmlField(dialog);
-                if (html && Chance(50)) {
+                QLineEdit* html = htmlField(dialog);
+                if (html && chance(50)) {
                     path += " typed " + code;
                     html->setFocus();
                     QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
@@ -943,13 +943,13 @@ void SoakTest::DoChooser() {
             }
             if (confirm) {
                 path += QStringLiteral(", OK");
-                if (QPushButton* ok = DialogButton(dialog, QDialogButtonBox::Ok))
+                if (QPushButton* ok = dialogButton(dialog, QDialogButtonBox::Ok))
                     QTest::mouseClick(ok, Qt::LeftButton);
             } else {
                 switch (Random(3)) {
                 case 0:
                     path += QStringLiteral(", Cancel");
-                    if (QPushButton* cancel = DialogButton(dialog, QDialogButtonBox::Cancel))
+                    if (QPushButton* cancel = dialogButton(dialog, QDialogButtonBox::Cancel))
                         QTest::mouseClick(cancel, Qt::LeftButton);
                     break;
                 case 1:
@@ -977,18 +977,18 @@ void SoakTest::DoChooser() {
         expected.web = Web(chosen);
         strictWeb_ = strictDec_ = true;
     }
-    ExpectState(expected, confirm ? QStringLiteral("the confirmed colour did not arrive")
+    expectState(expected, confirm ? QStringLiteral("the confirmed colour did not arrive")
                                   : QStringLiteral("a cancelled chooser changed something"));
 }
 
-void SoakTest::DoLink() {
+void SoakTest::doLink() {
     Log(QStringLiteral("LblSite click"));
     const WindowState before = Read();
     openedUrls_.clear();
     QTest::mouseClick(ui().siteLink, Qt::LeftButton, {}, ui().siteLink->rect().center());
     Expect(openedUrls_ == QList<QUrl>{QUrl(w_->siteUrl())},
            QStringLiteral("the link did not open its page once"));
-    ExpectState(before, QStringLiteral("the link changed something"));
+    expectState(before, QStringLiteral("the link changed something"));
 }
 
 // ---- The window ------------------------------------------------------------------------------
@@ -996,7 +996,7 @@ void SoakTest::DoLink() {
 // Anywhere that leaves part of the window on the screen, where the next start puts it back.
 // Not past the screen's left or top edge: there the offscreen platform, like a window manager,
 // pushes the window back in by its frame whenever it next places it.
-void SoakTest::DoMoveWindow() {
+void SoakTest::doMoveWindow() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint to(screen.left() + Random(screen.width()), screen.top() + Random(screen.height()));
     Log(QStringLiteral("window moved to %1,%2").arg(to.x()).arg(to.y()));
@@ -1006,8 +1006,8 @@ void SoakTest::DoMoveWindow() {
 
 // Closes the window, which writes lumidrop.cfg, and opens a new one, which reads it: the same
 // web code text, swatches and position come back, and nothing else does.
-void SoakTest::DoReopen() {
-    const bool request = Chance(50);
+void SoakTest::doReopen() {
+    const bool request = chance(50);
     Log(request ? QStringLiteral("close request, reopen") : QStringLiteral("close, reopen"));
     const WindowState before = Read();
     if (request) {
@@ -1019,10 +1019,10 @@ void SoakTest::DoReopen() {
     Expect(!w_->isVisible(), QStringLiteral("the window did not close"));
 
     QByteArray file =
-        "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root Color=\"" + Escaped(before.web) + '"';
+        "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root Color=\"" + escaped(before.web) + '"';
     for (std::size_t i = 0; i < 10; ++i)
         file += " Color" + QByteArray::number(static_cast<int>(i) + 1) + "=\"" +
-                Escaped(before.hints[i]) + '"';
+                escaped(before.hints[i]) + '"';
     file += " WinPosX=\"" + QByteArray::number(before.pos.x()) + "\" WinPosY=\"" +
             QByteArray::number(before.pos.y()) + "\"/>\r\n</CONFIG>\r\n";
     QFile stored(QStringLiteral("lumidrop.cfg"));
@@ -1032,7 +1032,7 @@ void SoakTest::DoReopen() {
                                 QString::fromUtf8(file));
 
     w_.reset();
-    OpenWindow();
+    openWindow();
     selected_ = -1;
     WindowState expected = before;
     expected.pens.fill(PenStyle::psClear);
@@ -1047,7 +1047,7 @@ void SoakTest::DoReopen() {
     // A text that is not a web code comes back as it was typed, unapplied.
     strictWeb_ = isHex(web);
     typedWeb_ = before.web;
-    ExpectState(expected, QStringLiteral("the new window does not show what the old one saved"));
+    expectState(expected, QStringLiteral("the new window does not show what the old one saved"));
 }
 
 // ---- The run ---------------------------------------------------------------------------------
@@ -1068,9 +1068,9 @@ void SoakTest::randomUserActions() {
         colours_[i] = webCodeToColour(kSwatchDefaults[i]);
     }
     pos_ = QPoint(200, 200);
-    OpenWindow();
+    openWindow();
     strictWeb_ = strictDec_ = true;
-    CheckInvariants();
+    checkInvariants();
     QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
 
     int total = 0;
@@ -1092,52 +1092,52 @@ void SoakTest::randomUserActions() {
         step_ = step;
         switch (action) {
         case SliderKey:
-            DoSliderKey();
+            doSliderKey();
             break;
         case SliderDrag:
-            DoSliderDrag();
+            doSliderDrag();
             break;
         case SpinType:
-            DoSpinType();
+            doSpinType();
             break;
         case SpinStep:
-            DoSpinStep();
+            doSpinStep();
             break;
         case DecEntry:
-            DoDecEntry();
+            doDecEntry();
             break;
         case WebEntry:
-            DoWebEntry();
+            doWebEntry();
             break;
         case FocusAway:
-            DoFocusAway();
+            doFocusAway();
             break;
         case SwatchPress:
-            DoSwatchPress();
+            doSwatchPress();
             break;
         case PanelPress:
-            DoPanelPress();
+            doPanelPress();
             break;
         case Drop:
-            DoDrop();
+            doDrop();
             break;
         case Sniff:
-            DoSniff();
+            doSniff();
             break;
         case Chooser:
-            DoChooser();
+            doChooser();
             break;
         case Link:
-            DoLink();
+            doLink();
             break;
         case MoveWindow:
-            DoMoveWindow();
+            doMoveWindow();
             break;
         default:
-            DoReopen();
+            doReopen();
             break;
         }
-        CheckInvariants();
+        checkInvariants();
         if (!failure_.isEmpty()) {
             QString recent;
             for (const QString& line : log_)
@@ -1151,7 +1151,7 @@ void SoakTest::randomUserActions() {
         }
         if (clock.elapsed() >= nextProgress) {
             qInfo("%d actions in %lld s, %s, %lld top-level widgets, %lld objects in the window",
-                  step + 1, clock.elapsed() / 1000, qPrintable(ResidentMemory()),
+                  step + 1, clock.elapsed() / 1000, qPrintable(residentMemory()),
                   qint64(QApplication::topLevelWidgets().size()),
                   qint64(w_->findChildren<QObject*>().size()));
             nextProgress += 30000;

@@ -14,7 +14,7 @@ const QRgb kBlack = qRgb(0, 0, 0);
 
 // Inside the rounded rectangle from (1, 1) to (25, 24), right and bottom exclusive: a
 // 5 x 5 corner ellipse takes exactly the corner pixel off each corner.
-bool InShape(int x, int y) {
+bool inShape(int x, int y) {
     if (x < 1 || x > 24 || y < 1 || y > 23)
         return false;
     return !((x == 1 || x == 24) && (y == 1 || y == 23));
@@ -22,7 +22,7 @@ bool InShape(int x, int y) {
 
 // Where the 2-pixel pen may draw: the outer two rows and columns of the control, and a little
 // further in where it follows the corner arcs.
-bool InPenBand(int x, int y) {
+bool inPenBand(int x, int y) {
     const bool corner = (x <= 3 || x >= 21) && (y <= 3 || y >= 20);
     return corner || x <= 1 || x >= 23 || y <= 1 || y >= 22;
 }
@@ -68,7 +68,7 @@ void SwatchTest::paintsTheRoundedRectangleInItsBrushColour() {
     QVERIFY(background != kBrush && background != kBlack);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb expected = InShape(x, y) ? kBrush : background;
+            const QRgb expected = inShape(x, y) ? kBrush : background;
             QVERIFY2(image.pixel(x, y) == expected,
                      qPrintable(QStringLiteral("pixel (%1, %2) is %3")
                                     .arg(x)
@@ -87,9 +87,9 @@ void SwatchTest::outlinesWithADottedBlackPenInsideTheControl() {
             const QRgb pixel = image.pixel(x, y);
             const QString at = QStringLiteral("pixel (%1, %2)").arg(x).arg(y);
             if (pixel == kBlack)
-                QVERIFY2(InPenBand(x, y), qPrintable(at + QStringLiteral(" is black")));
+                QVERIFY2(inPenBand(x, y), qPrintable(at + QStringLiteral(" is black")));
             else // between the dots the shape shows as it does without the outline
-                QVERIFY2(pixel == (InShape(x, y) ? kBrush : background), qPrintable(at));
+                QVERIFY2(pixel == (inShape(x, y) ? kBrush : background), qPrintable(at));
         }
     }
 

@@ -54,7 +54,7 @@ WindowState Read(const MainWindow& frm) {
 }
 
 // QCOMPARE field by field, so that a failure names what differs.
-void CompareStates(const WindowState& actual, const WindowState& expected) {
+void compareStates(const WindowState& actual, const WindowState& expected) {
     for (std::size_t i = 0; i < 10; ++i) {
         const QByteArray swatch = "Color" + QByteArray::number(static_cast<int>(i) + 1);
         QVERIFY2(actual.colours[i] == expected.colours[i], swatch + " colour");
@@ -104,8 +104,8 @@ private slots:
 private:
     WindowParts ui() const { return WindowParts(*frm_); }
     QWidget* control(const QString& name) const;
-    QPoint WindowPoint(QWidget* control) const;
-    void TypeWebCode(const QString& text, bool apply);
+    QPoint windowPoint(QWidget* control) const;
+    void typeWebCode(const QString& text, bool apply);
     struct Outcome {
         bool accepted = false;
         bool dropped = false;
@@ -131,7 +131,7 @@ void SwatchesTest::init() {
     frm_ = std::make_unique<MainWindow>();
     frm_->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
-    TypeWebCode(kWebCode, true);
+    typeWebCode(kWebCode, true);
     QCOMPARE(ui().colourPanel->color(), kCurrent);
 }
 
@@ -145,11 +145,11 @@ QWidget* SwatchesTest::control(const QString& name) const {
     return frm_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
 }
 
-QPoint SwatchesTest::WindowPoint(QWidget* control) const {
+QPoint SwatchesTest::windowPoint(QWidget* control) const {
     return control == frm_.get() ? kBareWindow : control->geometry().center();
 }
 
-void SwatchesTest::TypeWebCode(const QString& text, bool apply) {
+void SwatchesTest::typeWebCode(const QString& text, bool apply) {
     ui().webCodeField->selectAll();
     if (text.isEmpty())
         QTest::keyClick(ui().webCodeField, Qt::Key_Delete);
@@ -171,7 +171,7 @@ SwatchesTest::Outcome SwatchesTest::Drag(QWidget* source, QWidget* target) {
                               ? qobject_cast<Swatch*>(source)->brushColor()
                               : qobject_cast<ColourPanel*>(source)->color();
     const std::unique_ptr<QMimeData> data(colourMimeData(colour));
-    const QPoint at = WindowPoint(target);
+    const QPoint at = windowPoint(target);
     Outcome outcome;
     QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     router->route(&enter, source);
@@ -285,7 +285,7 @@ void SwatchesTest::dropRules() {
     const Outcome outcome = Drag(from, onto);
     QTEST(outcome.accepted, "accepted");
     QTEST(outcome.dropped, "accepted");
-    CompareStates(Read(*frm_), expected);
+    compareStates(Read(*frm_), expected);
 }
 
 void SwatchesTest::panelOnSwatchStoresTheColoursCodeNotTheFieldsText_data() {
@@ -299,7 +299,7 @@ void SwatchesTest::panelOnSwatchStoresTheColoursCodeNotTheFieldsText_data() {
 // colour at the next start whenever the field held typing not yet applied with Enter.
 void SwatchesTest::panelOnSwatchStoresTheColoursCodeNotTheFieldsText() {
     QFETCH(QString, unapplied);
-    TypeWebCode(unapplied, false);
+    typeWebCode(unapplied, false);
     QCOMPARE(ui().webCodeField->text(), unapplied);
     QCOMPARE(ui().colourPanel->color(), kCurrent);
 
@@ -319,11 +319,11 @@ void SwatchesTest::dragsFromOtherProgramsAreRefusedEverywhere() {
     QList<QWidget*> controls = frm_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     controls.append(frm_.get());
     for (QWidget* control : controls) {
-        const QPoint windowPoint = WindowPoint(control);
-        QWidget* receiver = frm_->childAt(windowPoint);
+        const QPoint inWindow = windowPoint(control);
+        QWidget* receiver = frm_->childAt(inWindow);
         if (!receiver)
             receiver = frm_.get();
-        const QPoint at = receiver->mapFrom(frm_.get(), windowPoint);
+        const QPoint at = receiver->mapFrom(frm_.get(), inWindow);
         const QByteArray name = control->objectName().toUtf8();
         QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(receiver, &enter);
@@ -334,7 +334,7 @@ void SwatchesTest::dragsFromOtherProgramsAreRefusedEverywhere() {
         QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(receiver, &drop);
         QVERIFY2(!drop.isAccepted(), name);
-        CompareStates(Read(*frm_), before);
+        compareStates(Read(*frm_), before);
         if (QTest::currentTestFailed())
             QFAIL(name);
     }

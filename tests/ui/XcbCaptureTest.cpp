@@ -18,12 +18,12 @@ using lumidrop::XcbShmScreenCapture;
 
 namespace {
 
-bool WithSharedMemory() {
+bool withSharedMemory() {
     return qEnvironmentVariableIsEmpty("LUMIDROP_TEST_NO_SHM");
 }
 
 // The line of /proc/self/maps that holds the address, if any.
-QByteArray MappingOf(const void* address) {
+QByteArray mappingOf(const void* address) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return {};
@@ -37,7 +37,7 @@ QByteArray MappingOf(const void* address) {
     return {};
 }
 
-bool SnapshotMapped() {
+bool snapshotMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("lumidrop-snapshot");
 }
@@ -48,7 +48,7 @@ QImage Rgb(const QImage& image) {
     return copy;
 }
 
-QImage ScreenNow() {
+QImage screenNow() {
     return Rgb(lumidrop::QtScreenCapture().grab(*QGuiApplication::primaryScreen()));
 }
 
@@ -67,7 +67,7 @@ void XcbCaptureTest::matchesQtCapture() {
     XcbShmScreenCapture capture;
     const Snapshot snapshot = capture.take(screen);
     const QImage expected = lumidrop::QtScreenCapture().grab(screen);
-    QCOMPARE(capture.sharedMemory(), WithSharedMemory());
+    QCOMPARE(capture.sharedMemory(), withSharedMemory());
     QCOMPARE(snapshot.size(), expected.size());
     QCOMPARE(snapshot.devicePixelRatio(), expected.devicePixelRatio());
     QCOMPARE(Rgb(snapshot.image()), Rgb(expected));
@@ -82,24 +82,24 @@ void XcbCaptureTest::sharedMemoryWithoutCopyGoneAfter() {
     XcbShmScreenCapture capture;
     {
         const Snapshot snapshot = capture.take(*QGuiApplication::primaryScreen());
-        if (!WithSharedMemory()) {
+        if (!withSharedMemory()) {
             QVERIFY(!snapshot.backdrop());
-            QVERIFY(!SnapshotMapped());
+            QVERIFY(!snapshotMapped());
             return;
         }
         QVERIFY(snapshot.backdrop());
         QCOMPARE(snapshot.backdrop()->size(), snapshot.size());
         // The image's own pixels are the shared mapping: no copy was made of them.
-        QVERIFY2(MappingOf(snapshot.image().constBits()).contains("lumidrop-snapshot"),
-                 MappingOf(snapshot.image().constBits()).constData());
+        QVERIFY2(mappingOf(snapshot.image().constBits()).contains("lumidrop-snapshot"),
+                 mappingOf(snapshot.image().constBits()).constData());
         const Snapshot copy = snapshot;
         QCOMPARE(copy.image().constBits(), snapshot.image().constBits());
     }
-    QVERIFY(!SnapshotMapped());
+    QVERIFY(!snapshotMapped());
     // Sniff after sniff, nothing piles up.
     for (int i = 0; i < 5; ++i)
         capture.take(*QGuiApplication::primaryScreen());
-    QVERIFY(!SnapshotMapped());
+    QVERIFY(!snapshotMapped());
 }
 
 void XcbCaptureTest::pickWindowShowsSnapshotAndSquare() {
@@ -110,25 +110,25 @@ void XcbCaptureTest::pickWindowShowsSnapshotAndSquare() {
     SniffWindow form(nullptr, snapshot, screen);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.serverPainted(), WithSharedMemory());
-    QTRY_COMPARE(ScreenNow(), before);
+    QCOMPARE(form.serverPainted(), withSharedMemory());
+    QTRY_COMPARE(screenNow(), before);
 
     const QPoint pixel(101, 57);
     form.showPreview(pixel, 0x3366CCu); // red 0xCC, green 0x66, blue 0x33
     const QRect fill = form.previewFrameRect().adjusted(1, 1, -1, -1);
-    QTRY_COMPARE(ScreenNow().copy(fill), [&] {
+    QTRY_COMPARE(screenNow().copy(fill), [&] {
         QImage square(fill.size(), QImage::Format_RGB32);
         square.fill(qRgb(0xCC, 0x66, 0x33));
         return square;
     }());
     // The outline inverts every other pixel of the snapshot under it.
     const QRect frame = form.previewFrameRect();
-    const QRgb corner = ScreenNow().pixel(frame.topLeft());
+    const QRgb corner = screenNow().pixel(frame.topLeft());
     QCOMPARE(corner & 0xFFFFFFu, (before.pixel(frame.topLeft()) ^ 0xFFFFFFu) & 0xFFFFFFu);
 
     form.showPreview(QPoint(snapshot.width() - 200, snapshot.height() - 100), 0x00FF00u);
     form.hidePreview();
-    QTRY_COMPARE(ScreenNow(), before);
+    QTRY_COMPARE(screenNow(), before);
 }
 
 QTEST_MAIN(XcbCaptureTest)

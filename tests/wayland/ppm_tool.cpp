@@ -22,7 +22,7 @@ QImage Load(const char* path) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-int Diff(int argc, char** argv) {
+int diff(int argc, char** argv) {
     const QImage a = Load(argv[2]);
     const QImage b = Load(argv[3]);
     if (a.size() != b.size()) {
@@ -68,7 +68,7 @@ int Diff(int argc, char** argv) {
 int main(int argc, char** argv) {
     const QString command = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     if (command == QLatin1String("diff") && argc >= 4)
-        return Diff(argc, argv);
+        return diff(argc, argv);
     if (command == QLatin1String("pixel") && argc == 5) {
         const QImage a = Load(argv[2]);
         const QPoint p(std::atoi(argv[3]), std::atoi(argv[4]));
