@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -209,18 +210,48 @@ bool Roundtrip(wl_display* display, Clock::time_point deadline) {
     return ok;
 }
 
-// The QImage format whose 32-bit pixels have the byte order of a shared-memory format; the
-// alpha byte, if any, says nothing about what the screen shows.
-QImage::Format ImageFormat(uint32_t shmFormat) {
-    switch (shmFormat) {
-    case WL_SHM_FORMAT_XRGB8888:
-    case WL_SHM_FORMAT_ARGB8888:
-        return QImage::Format_ARGB32;
-    case WL_SHM_FORMAT_XBGR8888:
-    case WL_SHM_FORMAT_ABGR8888:
-        return QImage::Format_RGBA8888;
-    default:
-        return QImage::Format_Invalid;
+// Shared-memory formats whose 32-bit words have the byte order of QImage::Format_RGB32.
+bool Rgb32Order(uint32_t shmFormat) {
+    return shmFormat == WL_SHM_FORMAT_XRGB8888 || shmFormat == WL_SHM_FORMAT_ARGB8888;
+}
+// Those, and the ones with the byte order of QImage::Format_RGBA8888.
+bool KnownFormat(uint32_t shmFormat) {
+    return Rgb32Order(shmFormat) || shmFormat == WL_SHM_FORMAT_XBGR8888 ||
+           shmFormat == WL_SHM_FORMAT_ABGR8888;
+}
+
+// Shared memory handed to an image; the image's cleanup unmaps it.
+struct Mapping {
+    void* data;
+    std::size_t size;
+};
+
+void Unmap(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->data, mapping->size);
+    delete mapping;
+}
+
+void FlipRows(uchar* pixels, int height, qsizetype stride) {
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uchar* upper = pixels + top * stride;
+        std::swap_ranges(upper, upper + stride, pixels + bottom * stride);
+    }
+}
+
+// QImage's RGB32 wants 0xff in the top byte: painting copies that byte as it is, and onto a
+// backing store with alpha the compositor would blend the window with what lies under it.
+// Compositors mostly write 0xff there already, so a line is only written where it is not.
+void MakeOpaque(uchar* pixels, int width, int height, qsizetype stride) {
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
+        std::uint32_t all = 0xffffffffu;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if ((all & 0xff000000u) != 0xff000000u) {
+            for (int x = 0; x < width; ++x)
+                line[x] |= 0xff000000u;
+        }
     }
 }
 
@@ -285,8 +316,7 @@ QImage CopyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
         return {};
     if (frame.failed || !frame.offered)
         return {};
-    const QImage::Format format = ImageFormat(frame.format);
-    if (format == QImage::Format_Invalid || frame.width == 0 || frame.height == 0 ||
+    if (!KnownFormat(frame.format) || frame.width == 0 || frame.height == 0 ||
         frame.width > 32768 || frame.height > 32768 || frame.stride < frame.width * 4)
         return {};
 
@@ -307,13 +337,38 @@ QImage CopyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
         frame.failed)
         return {};
 
-    const QImage shared(static_cast<const uchar*>(session.pixels), static_cast<int>(frame.width),
-                        static_cast<int>(frame.height), static_cast<qsizetype>(frame.stride),
-                        format);
+    return OutputFrameImage(std::exchange(session.pixels, MAP_FAILED), session.bytes, frame.format,
+                            QSize(static_cast<int>(frame.width), static_cast<int>(frame.height)),
+                            static_cast<qsizetype>(frame.stride),
+                            (frame.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0);
+}
+
+QImage OutputFrameImage(void* pixels, std::size_t bytes, std::uint32_t shmFormat, QSize size,
+                        qsizetype stride, bool yInverted) {
+    auto* mapping = new Mapping{pixels, bytes};
+    auto* bits = static_cast<uchar*>(pixels);
+    const int width = size.width();
+    const int height = size.height();
+    if (!KnownFormat(shmFormat) || width <= 0 || height <= 0 || stride < qsizetype{width} * 4 ||
+        bytes < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)) {
+        Unmap(mapping);
+        return {};
+    }
+    if (yInverted)
+        FlipRows(bits, height, stride);
+    if (Rgb32Order(shmFormat)) {
+        // The alpha byte, if any, says nothing about what the screen shows.
+        MakeOpaque(bits, width, height, stride);
+        QImage image(bits, width, height, stride, QImage::Format_RGB32, Unmap, mapping);
+        if (image.isNull())
+            Unmap(mapping);
+        return image;
+    }
     // Converting makes the image's own copy, opaque, before the memory goes.
-    if (frame.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT)
-        return shared.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
-    return shared.convertToFormat(QImage::Format_RGB32);
+    QImage image = QImage(bits, width, height, stride, QImage::Format_RGBA8888)
+                       .convertToFormat(QImage::Format_RGB32);
+    Unmap(mapping);
+    return image;
 }
 
 } // namespace lumidrop
