@@ -333,6 +333,11 @@ QImage CopyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
                                                static_cast<int32_t>(frame.height),
                                                static_cast<int32_t>(frame.stride), frame.format);
     zwlr_screencopy_frame_v1_copy(session.frame, session.buffer);
+    // The compositor waits for its next output frame before it copies. Meanwhile the memory
+    // gets its pages here, which spares it a page fault and the page's allocation at every page
+    // it writes; should that fail, it allocates them as it writes.
+    wl_display_flush(session.display);
+    fallocate(session.fd, 0, 0, static_cast<off_t>(session.bytes));
     if (!DispatchUntil(session.display, deadline, [&] { return frame.ready || frame.failed; }) ||
         frame.failed)
         return {};
