@@ -21,19 +21,23 @@ using lumidrop::OutputFrameImage;
 
 namespace {
 
-constexpr int kWidth = 7;
-constexpr int kHeight = 5;
+constexpr int kWidth = 13;
+constexpr int kHeight = 11;
 
 QRgb Colour(int x, int y) {
-    return qRgb(20 + 30 * x, 200 - 35 * y, (x * 13 + y * 29) % 256);
+    return qRgb((20 + 30 * x) % 256, (200 + 35 * y) % 256, (x * 13 + y * 29) % 256);
 }
 
-// Even lines opaque, odd ones with alpha bytes of 0 and 0x80, so that both whole lines that
-// need nothing and lines that need mending occur.
+// Alpha bytes that say nothing, where a look at a line could miss them: on each odd line one
+// pixel only, from the line's first to its last; on the last line every pixel. The other lines
+// are opaque.
 std::uint8_t AlphaByte(int x, int y) {
-    if (y % 2 == 0)
-        return 0xff;
-    return x % 3 == 0 ? 0x00 : 0x80;
+    constexpr int kLone[] = {0, 3, 6, 9, kWidth - 1};
+    if (y % 2 == 1)
+        return x == kLone[y / 2] ? 0x00 : 0xff;
+    if (y == kHeight - 1)
+        return x % 2 == 0 ? 0x00 : 0x80;
+    return 0xff;
 }
 
 // Anonymous shared memory, as the compositor's copy arrives in; null when mapping fails.
