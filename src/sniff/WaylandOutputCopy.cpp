@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -209,18 +210,48 @@ bool roundtrip(wl_display* display, Clock::time_point deadline) {
     return ok;
 }
 
-// The QImage format whose 32-bit pixels have the byte order of a shared-memory format; the
-// alpha byte, if any, says nothing about what the screen shows.
-QImage::Format imageFormat(uint32_t shmFormat) {
-    switch (shmFormat) {
-    case WL_SHM_FORMAT_XRGB8888:
-    case WL_SHM_FORMAT_ARGB8888:
-        return QImage::Format_ARGB32;
-    case WL_SHM_FORMAT_XBGR8888:
-    case WL_SHM_FORMAT_ABGR8888:
-        return QImage::Format_RGBA8888;
-    default:
-        return QImage::Format_Invalid;
+// Shared-memory formats whose 32-bit words have the byte order of QImage::Format_RGB32.
+bool rgb32Order(uint32_t shmFormat) {
+    return shmFormat == WL_SHM_FORMAT_XRGB8888 || shmFormat == WL_SHM_FORMAT_ARGB8888;
+}
+// Those, and the ones with the byte order of QImage::Format_RGBA8888.
+bool knownFormat(uint32_t shmFormat) {
+    return rgb32Order(shmFormat) || shmFormat == WL_SHM_FORMAT_XBGR8888 ||
+           shmFormat == WL_SHM_FORMAT_ABGR8888;
+}
+
+// Shared memory handed to an image; the image's cleanup unmaps it.
+struct Mapping {
+    void* data;
+    std::size_t size;
+};
+
+void unmap(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->data, mapping->size);
+    delete mapping;
+}
+
+void flipRows(uchar* pixels, int height, qsizetype stride) {
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uchar* upper = pixels + top * stride;
+        std::swap_ranges(upper, upper + stride, pixels + bottom * stride);
+    }
+}
+
+// QImage's RGB32 wants 0xff in the top byte: painting copies that byte as it is, and onto a
+// backing store with alpha the compositor would blend the window with what lies under it.
+// Compositors mostly write 0xff there already, so a line is only written where it is not.
+void makeOpaque(uchar* pixels, int width, int height, qsizetype stride) {
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
+        std::uint32_t all = 0xffffffffu;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if ((all & 0xff000000u) != 0xff000000u) {
+            for (int x = 0; x < width; ++x)
+                line[x] |= 0xff000000u;
+        }
     }
 }
 
@@ -285,8 +316,7 @@ QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
         return {};
     if (frame.failed || !frame.offered)
         return {};
-    const QImage::Format format = imageFormat(frame.format);
-    if (format == QImage::Format_Invalid || frame.width == 0 || frame.height == 0 ||
+    if (!knownFormat(frame.format) || frame.width == 0 || frame.height == 0 ||
         frame.width > 32768 || frame.height > 32768 || frame.stride < frame.width * 4)
         return {};
 
@@ -303,17 +333,47 @@ QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
                                                static_cast<int32_t>(frame.height),
                                                static_cast<int32_t>(frame.stride), frame.format);
     zwlr_screencopy_frame_v1_copy(session.frame, session.buffer);
+    // The compositor waits for its next output frame before it copies. Meanwhile the memory
+    // gets its pages here, which spares it a page fault and the page's allocation at every page
+    // it writes; should that fail, it allocates them as it writes.
+    wl_display_flush(session.display);
+    fallocate(session.fd, 0, 0, static_cast<off_t>(session.bytes));
     if (!dispatchUntil(session.display, deadline, [&] { return frame.ready || frame.failed; }) ||
         frame.failed)
         return {};
 
-    const QImage shared(static_cast<const uchar*>(session.pixels), static_cast<int>(frame.width),
-                        static_cast<int>(frame.height), static_cast<qsizetype>(frame.stride),
-                        format);
+    return outputFrameImage(std::exchange(session.pixels, MAP_FAILED), session.bytes, frame.format,
+                            QSize(static_cast<int>(frame.width), static_cast<int>(frame.height)),
+                            static_cast<qsizetype>(frame.stride),
+                            (frame.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0);
+}
+
+QImage outputFrameImage(void* pixels, std::size_t bytes, std::uint32_t shmFormat, QSize size,
+                        qsizetype stride, bool yInverted) {
+    auto* mapping = new Mapping{pixels, bytes};
+    auto* bits = static_cast<uchar*>(pixels);
+    const int width = size.width();
+    const int height = size.height();
+    if (!knownFormat(shmFormat) || width <= 0 || height <= 0 || stride < qsizetype{width} * 4 ||
+        bytes < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)) {
+        unmap(mapping);
+        return {};
+    }
+    if (yInverted)
+        flipRows(bits, height, stride);
+    if (rgb32Order(shmFormat)) {
+        // The alpha byte, if any, says nothing about what the screen shows.
+        makeOpaque(bits, width, height, stride);
+        QImage image(bits, width, height, stride, QImage::Format_RGB32, unmap, mapping);
+        if (image.isNull())
+            unmap(mapping);
+        return image;
+    }
     // Converting makes the image's own copy, opaque, before the memory goes.
-    if (frame.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT)
-        return shared.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
-    return shared.convertToFormat(QImage::Format_RGB32);
+    QImage image = QImage(bits, width, height, stride, QImage::Format_RGBA8888)
+                       .convertToFormat(QImage::Format_RGB32);
+    unmap(mapping);
+    return image;
 }
 
 } // namespace lumidrop
