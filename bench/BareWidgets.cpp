@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setFixedSize(356, 231);
     window.move(892, 625);
-    const char* labels[] = {"Red", "Green", "Blue", "Odrenvale's Open Source Software", "Web", "Dec"};
+    const char* labels[] = {"Red", "Green", "Blue", "Odrenvale's Open Source Software",
+                            "Web", "Dec"};
     int y = 0;
     for (const char* text : labels) {
         auto* label = new QLabel(QString::fromLatin1(text), &window);

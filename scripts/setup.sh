@@ -9,6 +9,7 @@ packages=(
   libxml2-dev  # the second XML parser of the differential fuzz target, never the program
   libgtest-dev
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
+  clang-format  # the layout check of the sources
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
   libxcb1-dev libxcb-shm0-dev  # the X11 capture through MIT-SHM
   libxcb-damage0-dev libxcb-xtest0-dev  # the sniff benchmark's paint watch and pointer

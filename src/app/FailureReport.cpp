@@ -27,7 +27,9 @@ FailureReport::Exit& exitFunction() {
 
 } // namespace
 
-void FailureReport::setExit(Exit exit) { exitFunction() = std::move(exit); }
+void FailureReport::setExit(Exit exit) {
+    exitFunction() = std::move(exit);
+}
 
 void FailureReport::endProgram() {
     // Ending is a failure, not a normal close: exit code 1.

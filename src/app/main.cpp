@@ -1,8 +1,8 @@
 #include "CloseRequests.hpp"
 #include "FailureReport.hpp"
 #include "LumidropApplication.hpp"
-#include "Platform.hpp"
 #include "MainWindow.hpp"
+#include "Platform.hpp"
 
 #include <cstdio>
 #include <cstdlib>

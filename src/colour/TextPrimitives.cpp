@@ -27,7 +27,9 @@ std::string intToHex(std::uint32_t value, int width) {
     return out;
 }
 
-std::string intToStr(std::int64_t value) { return std::to_string(value); }
+std::string intToStr(std::int64_t value) {
+    return std::to_string(value);
+}
 
 namespace {
 
@@ -92,8 +94,8 @@ std::int32_t strToInt(std::string_view s) {
     while (i + 1 < s.size() && s[i] == '0')
         ++i;
 
-    const std::uint64_t limit = base == 10 ? (negative ? 2147483648ULL : 2147483647ULL)
-                                           : 4294967295ULL;
+    const std::uint64_t limit =
+        base == 10 ? (negative ? 2147483648ULL : 2147483647ULL) : 4294967295ULL;
     std::uint64_t value = 0;
     for (; i < s.size(); ++i) {
         const int digit = digitValue(s[i]);

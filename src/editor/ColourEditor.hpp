@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EditorWrite.hpp"
 #include "Colour.hpp"
+#include "EditorWrite.hpp"
 
 #include <array>
 #include <cstddef>

@@ -9,7 +9,7 @@ namespace lumidrop {
 // is only ever replaced whole: a new file is written beside the old one, flushed and renamed
 // over it, so the path always holds either the complete old or the complete new content.
 class SettingsFile {
-  public:
+public:
     enum class State {
         Missing,  // nothing there (or nothing that can be looked at)
         Folder,   // a directory: read as no file, never written
@@ -35,7 +35,7 @@ class SettingsFile {
 
     [[noreturn]] void throwCreateError() const;
 
-  private:
+private:
     std::string fileName_;
 };
 

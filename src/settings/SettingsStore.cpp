@@ -1,9 +1,9 @@
 #include "SettingsStore.hpp"
 
 #include "ConvertError.hpp"
-#include "TextPrimitives.hpp"
 #include "SettingsError.hpp"
 #include "SettingsFile.hpp"
+#include "TextPrimitives.hpp"
 #include "XmlDocument.hpp"
 #include "XmlText.hpp"
 

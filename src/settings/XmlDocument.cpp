@@ -298,7 +298,7 @@ XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& addres
         const XML_Size line = own ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
         const XML_Size column = own ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
         throw SettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +
-                             std::to_string(column + 1) + "): " + reason);
+                            std::to_string(column + 1) + "): " + reason);
     }
 
     XmlDocument document(std::string{});

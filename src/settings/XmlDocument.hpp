@@ -10,7 +10,7 @@ namespace lumidrop {
 // A whole settings document as plain data: read with expat, written in the store's one
 // byte-exact form.
 class XmlDocument {
-  public:
+public:
     explicit XmlDocument(std::string rootName);
 
     // Parses a complete file in any encoding expat knows by declaration or byte-order mark
@@ -26,7 +26,7 @@ class XmlDocument {
     // level, attributes shortest name first, UTF-8 without byte-order mark.
     std::string toText() const;
 
-  private:
+private:
     XmlElement root_;
 };
 

@@ -21,7 +21,7 @@ constexpr qint64 kInfoHeaderSize = 40;
 
 // A bounds-checked view: every read first asks Has() for the bytes it touches.
 class Bytes {
-  public:
+public:
     explicit Bytes(const QByteArray& data) : data_(data) {}
 
     qint64 size() const { return data_.size(); }
@@ -38,7 +38,7 @@ class Bytes {
         return reinterpret_cast<const uchar*>(data_.constData()) + at;
     }
 
-  private:
+private:
     const QByteArray& data_;
 };
 

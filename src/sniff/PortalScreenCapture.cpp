@@ -1,7 +1,7 @@
 #include "PortalScreenCapture.hpp"
 
-#include "DesktopCrop.hpp"
 #include "CaptureError.hpp"
+#include "DesktopCrop.hpp"
 #include "UserInputBlock.hpp"
 
 #include <QDBusMessage>

@@ -12,7 +12,7 @@ Colour Snapshot::pixel(int column, int row) const {
     // pixel() widens channels of fewer than 8 bits by repeating their bits.
     const QRgb rgb = image_.pixel(column, row);
     return rgbToColour(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)),
-                      static_cast<unsigned>(qBlue(rgb)));
+                       static_cast<unsigned>(qBlue(rgb)));
 }
 
 } // namespace lumidrop

@@ -67,7 +67,7 @@ bool ColourChooser::execute(QWidget* owner) {
         return false;
     const QColor chosen = dialog.selectedColor();
     Color = rgbToColour(static_cast<unsigned>(chosen.red()), static_cast<unsigned>(chosen.green()),
-                       static_cast<unsigned>(chosen.blue()));
+                        static_cast<unsigned>(chosen.blue()));
     return true;
 }
 

@@ -114,11 +114,11 @@ TEST(Validators, IsHexAndIsInteger) {
         bool integer;
     };
     const Case cases[] = {
-        {"#FF6600", true, false}, {"#ff6600", false, false}, {"#FF660", false, false},
+        {"#FF6600", true, false},  {"#ff6600", false, false},  {"#FF660", false, false},
         {"FF66000", false, false}, {"#FF66000", false, false}, {"#FF660G", false, false},
-        {"", false, false}, {"00000000", false, true}, {"123456789", false, false},
-        {"16777215", false, true}, {"-1", false, false}, {" 1", false, false},
-        {"1.0", false, false}, {"0", false, true},
+        {"", false, false},        {"00000000", false, true},  {"123456789", false, false},
+        {"16777215", false, true}, {"-1", false, false},       {" 1", false, false},
+        {"1.0", false, false},     {"0", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -138,8 +138,9 @@ TEST(ColourCodes, ExhaustiveRoundTrips) {
             for (Colour c = w; c < kColours; c += workers) {
                 const std::string web = colourToWebCode(c);
                 const std::string dec = colourToDecimal(c);
-                if (webCodeToColour(web) != c || decimalToColour(dec) != c || !isHex(web) || !isInteger(dec) ||
-                    colourToWebCode(c | 0xFF000000u) != web || colourToDecimal(c | 0x5A000000u) != dec) {
+                if (webCodeToColour(web) != c || decimalToColour(dec) != c || !isHex(web) ||
+                    !isInteger(dec) || colourToWebCode(c | 0xFF000000u) != web ||
+                    colourToDecimal(c | 0x5A000000u) != dec) {
                     Colour seen = firstFailure.load();
                     while (c < seen && !firstFailure.compare_exchange_weak(seen, c)) {
                     }

@@ -1,5 +1,5 @@
-#include "ConvertError.hpp"
 #include "TextPrimitives.hpp"
+#include "ConvertError.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ChildProcess.hpp"
 #include "ScratchDir.hpp"
-#include "TestFiles.hpp"
 #include "SettingsError.hpp"
 #include "SettingsStore.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Rewrites lumidrop.cfg in the working directory forever, alternating the large and the
 // small value set, and writes one byte to standard output after each completed Rewrite.
 // The crash test kills it at random moments.
-#include "TestFiles.hpp"
 #include "SettingsStore.hpp"
+#include "TestFiles.hpp"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@ namespace lumidrop::test {
 // A fresh temporary folder that is the working directory while the object lives; the old
 // working directory comes back and the folder is removed afterwards.
 class ScratchDir {
-  public:
+public:
     ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -15,7 +15,7 @@ class ScratchDir {
 
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

@@ -1,7 +1,7 @@
 #include "SettingsStore.hpp"
 #include "ScratchDir.hpp"
-#include "TestFiles.hpp"
 #include "SettingsError.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 

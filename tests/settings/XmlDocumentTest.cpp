@@ -1,6 +1,6 @@
 #include "XmlDocument.hpp"
-#include "TestFiles.hpp"
 #include "SettingsError.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 

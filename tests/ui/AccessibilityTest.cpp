@@ -1,13 +1,13 @@
 // What a screen reader reads from the window, through Qt's accessibility interfaces.
-#include "UrlCatcher.hpp"
-#include "CodeField.hpp"
-#include "MainWindow.hpp"
-#include "WindowParts.hpp"
-#include "LinkLabel.hpp"
-#include "ColourPanel.hpp"
-#include "Swatch.hpp"
-#include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
+#include "CodeField.hpp"
+#include "ColourPanel.hpp"
+#include "LinkLabel.hpp"
+#include "MainWindow.hpp"
+#include "Swatch.hpp"
+#include "UrlCatcher.hpp"
+#include "WindowParts.hpp"
 
 #include <QAccessible>
 #include <QDesktopServices>

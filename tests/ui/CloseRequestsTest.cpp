@@ -1,11 +1,11 @@
 // Requests to end from outside the window: a signal or a request closes the real window as its
 // close button does, after ending the modal windows that may end without the user.
 #include "CloseRequests.hpp"
-#include "FailureReport.hpp"
 #include "CodeField.hpp"
+#include "ColourPanel.hpp"
+#include "FailureReport.hpp"
 #include "MainWindow.hpp"
 #include "WindowParts.hpp"
-#include "ColourPanel.hpp"
 
 #include <QAbstractButton>
 #include <QColorDialog>

@@ -1,20 +1,20 @@
 // The current-colour editor driven through its real controls.
-#include "ColourCodes.hpp"
-#include "TextPrimitives.hpp"
-#include "QtText.hpp"
-#include "CodeField.hpp"
-#include "MainWindow.hpp"
-#include "WindowParts.hpp"
-#include "ColourPanel.hpp"
-#include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
+#include "CodeField.hpp"
+#include "ColourCodes.hpp"
+#include "ColourPanel.hpp"
+#include "MainWindow.hpp"
+#include "QtText.hpp"
+#include "TextPrimitives.hpp"
+#include "WindowParts.hpp"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -343,14 +343,14 @@ private slots:
 
         ChannelSlider* sliders[] = {ui().redSlider, ui().greenSlider, ui().blueSlider};
         ChannelSpinBox* spins[] = {ui().redSpin, ui().greenSpin, ui().blueSpin};
-        const Qt::Key sliderKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
-                                      Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-        const QString spinTexts[] = {"0", "7", "128", "255", "256", "300", "", "-", "-4", "+9",
-                                     "abc", "0042", "99999999999"};
-        const QString decTexts[] = {"0", "255", "00255", "65280", "16777215", "16777216", "",
-                                    "-1", " 5", "123456789", "0000", "8388608", "x"};
-        const QString webTexts[] = {"#000000", "#FF0000", "#ff0000", "#12", "#FFFFFF",
-                                    "#123456", "#C800FF", "123456", "#12345G", "#ABCDEF"};
+        const Qt::Key sliderKeys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_PageUp,
+                                      Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End};
+        const QString spinTexts[] = {"0", "7",  "128", "255", "256",  "300",        "",
+                                     "-", "-4", "+9",  "abc", "0042", "99999999999"};
+        const QString decTexts[] = {"0",  "255", "00255",     "65280", "16777215", "16777216", "",
+                                    "-1", " 5",  "123456789", "0000",  "8388608",  "x"};
+        const QString webTexts[] = {"#000000", "#FF0000", "#ff0000", "#12",     "#FFFFFF",
+                                    "#123456", "#C800FF", "123456",  "#12345G", "#ABCDEF"};
         QString typedWeb, typedDec;
 
         for (int step = 0; step < 3000; ++step) {
@@ -417,8 +417,7 @@ private slots:
             const QString where = QStringLiteral("step %1 action %2").arg(step).arg(action);
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(sliders[c]->position() == spins[c]->value(), qPrintable(where));
-            QCOMPARE(Panel(),
-                     rgbToColour(spins[0]->value(), spins[1]->value(), spins[2]->value()));
+            QCOMPARE(Panel(), rgbToColour(spins[0]->value(), spins[1]->value(), spins[2]->value()));
             const QString web = fromUtf8(colourToWebCode(Panel()));
             const QString dec = fromUtf8(colourToDecimal(Panel()));
             const QString shownWeb = ui().webCodeField->text();
@@ -427,7 +426,8 @@ private slots:
                 QCOMPARE(shownWeb, web);
                 typedWeb.clear();
             } else {
-                QVERIFY2(shownWeb == web || shownWeb == typedWeb, qPrintable(where + " web " + shownWeb));
+                QVERIFY2(shownWeb == web || shownWeb == typedWeb,
+                         qPrintable(where + " web " + shownWeb));
             }
             if (strictDec) {
                 QCOMPARE(shownDec, dec);
@@ -437,7 +437,8 @@ private slots:
                 QVERIFY2(shownDec == dec || strToInt(toUtf8(shownDec)) == strToInt(toUtf8(dec)),
                          qPrintable(where + " dec " + shownDec));
             } else {
-                QVERIFY2(shownDec == dec || shownDec == typedDec, qPrintable(where + " dec " + shownDec));
+                QVERIFY2(shownDec == dec || shownDec == typedDec,
+                         qPrintable(where + " dec " + shownDec));
             }
         }
     }

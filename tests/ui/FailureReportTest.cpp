@@ -1,6 +1,6 @@
 // The one error box: its text, its choices and how the program ends after each.
-#include "AbortError.hpp"
 #include "FailureReport.hpp"
+#include "AbortError.hpp"
 #include "FailureText.hpp"
 #include "Guarded.hpp"
 
@@ -63,7 +63,8 @@ private slots:
         QTest::newRow("full stop kept") << QByteArray("Boom.") << "Boom." + tail;
         QTest::newRow("empty") << QByteArray() << tail;
         QTest::newRow("utf-8 kept") << QByteArray("Caf\xC3\xA9") << QStringLiteral("Café.") + tail;
-        QTest::newRow("latin-1 converted") << QByteArray("Caf\xE9") << QStringLiteral("Café.") + tail;
+        QTest::newRow("latin-1 converted")
+            << QByteArray("Caf\xE9") << QStringLiteral("Café.") + tail;
         QTest::newRow("latin-1 in the middle converted")
             << QByteArray("Caf\xE9 au lait") << QStringLiteral("Café au lait.") + tail;
         QTest::newRow("utf-8 four-byte kept")
@@ -183,9 +184,10 @@ private slots:
         answerNextBox(seen, QMessageBox::Ok, [this, &boxesWhileOpen] {
             FailureReport::report("second");
             const QWidgetList windows = QApplication::topLevelWidgets();
-            boxesWhileOpen = static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
-                return qobject_cast<QMessageBox*>(w) && w->isVisible();
-            }));
+            boxesWhileOpen =
+                static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+                    return qobject_cast<QMessageBox*>(w) && w->isVisible();
+                }));
         });
         FailureReport::report("first");
         QVERIFY(seen.shown);

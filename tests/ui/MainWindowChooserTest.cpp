@@ -1,12 +1,12 @@
 // "Pick Color" and the link label of the main window, driven through the real controls.
-#include "ColorDialogParts.hpp"
-#include "UrlCatcher.hpp"
-#include "CodeField.hpp"
-#include "MainWindow.hpp"
-#include "LinkLabel.hpp"
-#include "ColourPanel.hpp"
-#include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
+#include "CodeField.hpp"
+#include "ColorDialogParts.hpp"
+#include "ColourPanel.hpp"
+#include "LinkLabel.hpp"
+#include "MainWindow.hpp"
+#include "UrlCatcher.hpp"
 #include "WindowParts.hpp"
 
 #include <QApplication>

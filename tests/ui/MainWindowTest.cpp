@@ -1,12 +1,12 @@
 // The main window as laid out: every control in its place with its settings and tab order.
-#include "CodeField.hpp"
 #include "MainWindow.hpp"
-#include "WindowParts.hpp"
-#include "LinkLabel.hpp"
-#include "ColourPanel.hpp"
-#include "Swatch.hpp"
-#include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
+#include "CodeField.hpp"
+#include "ColourPanel.hpp"
+#include "LinkLabel.hpp"
+#include "Swatch.hpp"
+#include "WindowParts.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -59,12 +59,12 @@ private slots:
             const char* name;
             int x, y, w, h;
         } table[] = {
-            {"LblSite", 0, 200, 261, 31},    {"TrackRed", 107, 11, 138, 37},
-            {"SpinRed", 49, 15, 56, 23},     {"TrackGreen", 107, 48, 138, 32},
-            {"SpinGreen", 49, 53, 56, 23},   {"TrackBlue", 107, 87, 138, 37},
-            {"SpinBlue", 49, 94, 56, 23},    {"PanelColor", 248, 87, 104, 67},
+            {"LblSite", 0, 200, 261, 31},         {"TrackRed", 107, 11, 138, 37},
+            {"SpinRed", 49, 15, 56, 23},          {"TrackGreen", 107, 48, 138, 32},
+            {"SpinGreen", 49, 53, 56, 23},        {"TrackBlue", 107, 87, 138, 37},
+            {"SpinBlue", 49, 94, 56, 23},         {"PanelColor", 248, 87, 104, 67},
             {"BtnChooseColor", 248, 51, 104, 27}, {"TxtWeb", 172, 133, 73, 23},
-            {"TxtDec", 49, 133, 80, 23},     {"BtnPick", 248, 8, 104, 35},
+            {"TxtDec", 49, 133, 80, 23},          {"BtnPick", 248, 8, 104, 35},
             {"Image1", 261, 200, 88, 31},
         };
         for (const auto& row : table)
@@ -88,8 +88,10 @@ private slots:
             const char* name;
             int x, y;
             const char* text;
-        } table[] = {{"Label1", 9, 21, "Red"},  {"Label2", 8, 57, "Green"},
-                     {"Label3", 9, 98, "Blue"}, {"Label6", 136, 139, "Web"},
+        } table[] = {{"Label1", 9, 21, "Red"},
+                     {"Label2", 8, 57, "Green"},
+                     {"Label3", 9, 98, "Blue"},
+                     {"Label6", 136, 139, "Web"},
                      {"Label5", 9, 139, "Dec"}};
         for (const auto& row : table) {
             auto* label = w_->findChild<QLabel*>(row.name);
@@ -128,8 +130,8 @@ private slots:
 
     void focusStartsOnSniffAndTabFollowsTheLayoutOrder() {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui().sniffButton));
-        const QWidget* expected[] = {ui().redSlider,  ui().redSpin,        ui().greenSlider,
-                                     ui().greenSpin, ui().blueSlider,      ui().blueSpin,
+        const QWidget* expected[] = {ui().redSlider,    ui().redSpin,      ui().greenSlider,
+                                     ui().greenSpin,    ui().blueSlider,   ui().blueSpin,
                                      ui().chooseButton, ui().webCodeField, ui().decimalField,
                                      ui().sniffButton};
         for (const QWidget* next : expected) {

@@ -1,11 +1,11 @@
 // Start-up and close of the real window against settings files in a scratch folder.
-#include "ColourCodes.hpp"
-#include "FailureReport.hpp"
 #include "CodeField.hpp"
-#include "MainWindow.hpp"
-#include "WindowParts.hpp"
+#include "ColourCodes.hpp"
 #include "ColourPanel.hpp"
+#include "FailureReport.hpp"
+#include "MainWindow.hpp"
 #include "Swatch.hpp"
+#include "WindowParts.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,8 +81,7 @@ private slots:
         boxTexts_.clear();
     }
     void cleanup() {
-        QFile::setPermissions(QStringLiteral("lumidrop.cfg"),
-                              QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(QStringLiteral("lumidrop.cfg"), QFile::ReadOwner | QFile::WriteOwner);
         QDir::setCurrent(previousDir_);
         dir_.reset();
     }
@@ -111,7 +110,8 @@ private slots:
         QCOMPARE(w->pos(), QPoint(300, 200));
         QCOMPARE(WindowParts(*w).webCodeField->text(), QStringLiteral("#123456"));
         QCOMPARE(WindowParts(*w).colourPanel->color(), webCodeToColour("#123456"));
-        QCOMPARE(WindowParts(*w).decimalField->text(), QString::fromStdString(colourToDecimal(webCodeToColour("#123456"))));
+        QCOMPARE(WindowParts(*w).decimalField->text(),
+                 QString::fromStdString(colourToDecimal(webCodeToColour("#123456"))));
         QCOMPARE(WindowParts(*w).swatches[2]->brushColor(), webCodeToColour("#FF6600"));
         QCOMPARE(WindowParts(*w).swatches[2]->hint(), QStringLiteral("#ff6600"));
         QCOMPARE(WindowParts(*w).swatches[6]->brushColor(), Colour{0});
@@ -151,9 +151,11 @@ private slots:
         QCOMPARE(boxTexts_, QStringList{"\"$5G3412\" is an invalid integer."});
         QCOMPARE(WindowParts(*w).swatches[0]->brushColor(), webCodeToColour("#111111"));
         QCOMPARE(WindowParts(*w).swatches[4]->hint(), QString());
-        QCOMPARE(WindowParts(*w).swatches[4]->brushColor(), webCodeToColour("#800080")); // the layout's
+        QCOMPARE(WindowParts(*w).swatches[4]->brushColor(),
+                 webCodeToColour("#800080")); // the layout's
         QCOMPARE(WindowParts(*w).swatches[5]->hint(), QString());
-        QCOMPARE(WindowParts(*w).colourPanel->color(), Colour{0}); // start-up ended before applying Color
+        QCOMPARE(WindowParts(*w).colourPanel->color(),
+                 Colour{0}); // start-up ended before applying Color
         QVERIFY(w->close());
         QCOMPARE(readFile(),
                  rootFile("Color=\"#00AA00\" Color1=\"#111111\" Color2=\"#FFFF00\" "
@@ -168,7 +170,8 @@ private slots:
         writeFile("<CONFIG><root");
         auto w = Open();
         QCOMPARE(boxTexts_.size(), 1);
-        QVERIFY2(boxTexts_[0].startsWith("In 'file:lumidrop.cfg' (line "), qPrintable(boxTexts_[0]));
+        QVERIFY2(boxTexts_[0].startsWith("In 'file:lumidrop.cfg' (line "),
+                 qPrintable(boxTexts_[0]));
         QCOMPARE(w->pos(), QPoint(892, 625));
         QCOMPARE(WindowParts(*w).swatches[2]->brushColor(), webCodeToColour("#FF4C00"));
         QCOMPARE(WindowParts(*w).swatches[2]->hint(), QString());

@@ -89,8 +89,8 @@ QString difference(const QImage& actual, const QImage& expected) {
 
 #define COMPARE_PAINTED(form, expected)                                                            \
     do {                                                                                           \
-        const QString mismatch = difference(painted(form), (expected));                          \
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));                                    \
+        const QString mismatch = difference(painted(form), (expected));                            \
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));                                        \
     } while (false)
 
 } // namespace

@@ -3,15 +3,15 @@
 // screen right of another one; the capture hands out an image whose every pixel differs.
 #include "SniffFixtures.hpp"
 
-#include "FailureReport.hpp"
+#include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
 #include "CodeField.hpp"
+#include "ColourPanel.hpp"
+#include "FailureReport.hpp"
 #include "MainWindow.hpp"
 #include "QtText.hpp"
-#include "WindowParts.hpp"
-#include "ColourPanel.hpp"
 #include "SniffWindow.hpp"
-#include "ChannelSpinBox.hpp"
-#include "ChannelSlider.hpp"
+#include "WindowParts.hpp"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -85,7 +85,9 @@ void SnifferTest::initTestCase() {
     QDir::setCurrent(workDir_.path());
 }
 
-void SnifferTest::cleanupTestCase() { QDir::setCurrent(previousDir_); }
+void SnifferTest::cleanupTestCase() {
+    QDir::setCurrent(previousDir_);
+}
 
 void SnifferTest::init() {
     frm_ = std::make_unique<MainWindow>();

@@ -9,21 +9,21 @@
 #include "ColorDialogParts.hpp"
 #include "SniffFixtures.hpp"
 
+#include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
+#include "CodeField.hpp"
 #include "ColourCodes.hpp"
-#include "TextPrimitives.hpp"
 #include "ColourDrag.hpp"
+#include "ColourPanel.hpp"
 #include "DropRouter.hpp"
 #include "FailureReport.hpp"
-#include "QtText.hpp"
-#include "CodeField.hpp"
-#include "MainWindow.hpp"
-#include "WindowParts.hpp"
 #include "LinkLabel.hpp"
-#include "ColourPanel.hpp"
+#include "MainWindow.hpp"
+#include "QtText.hpp"
 #include "SniffWindow.hpp"
 #include "Swatch.hpp"
-#include "ChannelSpinBox.hpp"
-#include "ChannelSlider.hpp"
+#include "TextPrimitives.hpp"
+#include "WindowParts.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,7 +77,7 @@ QString Dec(Colour c) {
 Colour snapshotColour(QPoint pixel) {
     const QRgb rgb = patternColour(pixel.x(), pixel.y());
     return rgbToColour(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)),
-                      static_cast<unsigned>(qBlue(rgb)));
+                       static_cast<unsigned>(qBlue(rgb)));
 }
 
 // The preview square's frame for the pointer on `pixel`: 10 pixels beside it, on the far side
@@ -281,7 +281,9 @@ private:
     std::array<ChannelSlider*, 3> Sliders() const {
         return {ui().redSlider, ui().greenSlider, ui().blueSlider};
     }
-    std::array<ChannelSpinBox*, 3> Spins() const { return {ui().redSpin, ui().greenSpin, ui().blueSpin}; }
+    std::array<ChannelSpinBox*, 3> Spins() const {
+        return {ui().redSpin, ui().greenSpin, ui().blueSpin};
+    }
 
     QTemporaryDir workDir_; // the window reads and writes lumidrop.cfg in the working folder
     QString previousDir_;

@@ -1,13 +1,13 @@
 // The swatch row of the main window: selection by mouse press, and the drops between the
 // swatches and the panel.
-#include "ColourDrag.hpp"
-#include "DropRouter.hpp"
-#include "CodeField.hpp"
-#include "MainWindow.hpp"
-#include "ColourPanel.hpp"
-#include "Swatch.hpp"
-#include "ChannelSpinBox.hpp"
 #include "ChannelSlider.hpp"
+#include "ChannelSpinBox.hpp"
+#include "CodeField.hpp"
+#include "ColourDrag.hpp"
+#include "ColourPanel.hpp"
+#include "DropRouter.hpp"
+#include "MainWindow.hpp"
+#include "Swatch.hpp"
 #include "WindowParts.hpp"
 
 #include <QApplication>
