@@ -381,7 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     lumidrop::SettingsStore reader;
-    reader.FileName = settingsPath;
+    reader.fileName = settingsPath;
     for (const char* key : kKeys) {
         const std::string read = reader.readString(key, "\x01(absent)");
         const auto expected = libxmlKey(theirs, key);

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     lumidrop::SettingsStore store;
-    store.FileName = settingsPath;
+    store.fileName = settingsPath;
     try {
         store.restore();
         store.readInteger("WinPosX", 200);

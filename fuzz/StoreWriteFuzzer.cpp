@@ -320,7 +320,7 @@ Snapshot take(const fs::path& path, bool age) {
 
 class Scenario {
 public:
-    explicit Scenario(const fs::path& path) : path_(path) { store_.FileName = path.string(); }
+    explicit Scenario(const fs::path& path) : path_(path) { store_.fileName = path.string(); }
 
     // Returns the failure's message, or nothing when every write went through.
     std::optional<std::string> apply(const std::vector<Write>& writes, bool oneByOne) {

@@ -75,19 +75,19 @@ std::string address(const std::string& fileName) {
 } // namespace
 
 XmlDocument SettingsStore::openDocument() const {
-    const SettingsFile file(FileName);
+    const SettingsFile file(fileName);
     const SettingsFile::State state = file.probe();
     if (state == SettingsFile::State::Missing || state == SettingsFile::State::Folder)
         return XmlDocument(kRootElement);
 
-    XmlDocument document = XmlDocument::parse(file.readAll(), address(FileName));
+    XmlDocument document = XmlDocument::parse(file.readAll(), address(fileName));
     if (document.root().name != kRootElement)
         throw SettingsError("XML file has wrong root element name");
     return document;
 }
 
 void SettingsStore::writeDocument(const XmlDocument& document) const {
-    const SettingsFile file(FileName);
+    const SettingsFile file(fileName);
     const SettingsFile::State state = file.probe();
     if (state == SettingsFile::State::Folder || state == SettingsFile::State::ReadOnly)
         file.throwCreateError();
@@ -95,21 +95,21 @@ void SettingsStore::writeDocument(const XmlDocument& document) const {
 }
 
 void SettingsStore::restore() {
-    if (!Active)
+    if (!active)
         return;
     openDocument();
     restored_ = true;
 }
 
 void SettingsStore::save() {
-    if (Active && !restored_)
+    if (active && !restored_)
         return;
     openDocument();
 }
 
 std::string SettingsStore::readString(const std::string& key, const std::string& def) {
     const XmlDocument document = openDocument();
-    const KeyPath path = splitKey(RootNodePath, key);
+    const KeyPath path = splitKey(rootNodePath, key);
     if (const XmlElement* element = find(document.root(), path)) {
         if (const std::string* value = element->findAttribute(path.attribute))
             return *value;
@@ -128,7 +128,7 @@ std::int32_t SettingsStore::readInteger(const std::string& key, std::int32_t def
 
 void SettingsStore::writeString(const std::string& key, const std::string& value) {
     XmlDocument document = openDocument();
-    const KeyPath path = splitKey(RootNodePath, key);
+    const KeyPath path = splitKey(rootNodePath, key);
     if (findOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value)))
         writeDocument(document);
 }
@@ -138,14 +138,14 @@ void SettingsStore::writeInteger(const std::string& key, std::int32_t value) {
 }
 
 void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string>>& values) {
-    const SettingsFile file(FileName);
+    const SettingsFile file(fileName);
     const SettingsFile::State state = file.probe();
     switch (state) {
     case SettingsFile::State::ReadOnly: {
         // The old file stays; so the writes must all find their value already there.
         const XmlDocument document = openDocument();
         for (const auto& [key, value] : values) {
-            const KeyPath path = splitKey(RootNodePath, key);
+            const KeyPath path = splitKey(rootNodePath, key);
             const XmlElement* element = find(document.root(), path);
             const std::string* old = element ? element->findAttribute(path.attribute) : nullptr;
             if (old == nullptr || *old != toXmlText(value))
@@ -168,7 +168,7 @@ void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string
     }
     XmlDocument document(kRootElement);
     for (const auto& [key, value] : values) {
-        const KeyPath path = splitKey(RootNodePath, key);
+        const KeyPath path = splitKey(rootNodePath, key);
         findOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value));
     }
     const std::string text = document.toText();

@@ -10,20 +10,20 @@ namespace lumidrop {
 class XmlDocument;
 struct XmlElement;
 
-// Maps a key to one attribute of the element named by RootNodePath under the document root
+// Maps a key to one attribute of the element named by rootNodePath under the document root
 // CONFIG. Holds no document between calls: every operation opens and parses the file again,
 // so the file name is taken relative to the working directory of that moment. Failures are
 // SettingsError.
 class SettingsStore {
 public:
-    std::string FileName = "lumidrop.cfg";
-    std::string RootNodePath = "root"; // "." and "/" both separate nested elements
-    bool Active = true;
+    std::string fileName = "lumidrop.cfg";
+    std::string rootNodePath = "root"; // "." and "/" both separate nested elements
+    bool active = true;
     // StoredValues: nothing is stored automatically, so there is no list to hold.
 
     // Parses the file once and sets the restored mark; a failure leaves the mark as it was.
     void restore();
-    // Parses the file (unless Active and never restored) and writes nothing.
+    // Parses the file (unless active and never restored) and writes nothing.
     void save();
     bool restored() const { return restored_; }
 

@@ -125,9 +125,9 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
             << "cannot mount a tmpfs here; the file size limit test covers the write failure";
 
     SettingsStore store;
-    store.FileName = "disk/lumidrop.cfg";
+    store.fileName = "disk/lumidrop.cfg";
     store.rewrite(test::closeDefaults());
-    const std::string old = test::readBytes(store.FileName);
+    const std::string old = test::readBytes(store.fileName);
     {
         FILE* filler = std::fopen("disk/filler", "wb");
         ASSERT_NE(filler, nullptr);
@@ -143,7 +143,7 @@ TEST(RewriteFullDisk, NoSpaceLeavesTheOldFile) {
     } catch (const SettingsError& e) {
         EXPECT_STREQ(e.what(), "Unable to create file \"disk/lumidrop.cfg\"");
     }
-    EXPECT_EQ(test::readBytes(store.FileName), old);
+    EXPECT_EQ(test::readBytes(store.fileName), old);
     EXPECT_EQ(test::otherEntries("disk", "lumidrop.cfg"), std::vector<std::string>{"filler"});
     EXPECT_EQ(store.readString("Color3", ""), "#FF6600");
 }

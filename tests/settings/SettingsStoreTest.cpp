@@ -205,9 +205,9 @@ TEST_F(Store, WriteKeepsTheRestOfTheDocument) {
 }
 
 TEST_F(Store, RootNodePathNamesNestedElements) {
-    store.RootNodePath = "prefs.window";
+    store.rootNodePath = "prefs.window";
     store.writeInteger("WinPosX", 5);
-    store.RootNodePath = "prefs/colours";
+    store.rootNodePath = "prefs/colours";
     store.writeString("Color", "#123456");
     EXPECT_EQ(readBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
                                 "<CONFIG>\r\n"
@@ -217,16 +217,16 @@ TEST_F(Store, RootNodePathNamesNestedElements) {
                                 "  </prefs>\r\n"
                                 "</CONFIG>\r\n");
     EXPECT_EQ(store.readString("Color", ""), "#123456");
-    store.RootNodePath = "prefs.window";
+    store.rootNodePath = "prefs.window";
     EXPECT_EQ(store.readInteger("WinPosX", 0), 5);
-    store.RootNodePath = "root";
+    store.rootNodePath = "root";
     EXPECT_EQ(store.readInteger("WinPosX", 0), 0);
 
     // Empty parts name no element: "//" is one separator, and no path at all is the root.
-    store.RootNodePath = "prefs//window";
+    store.rootNodePath = "prefs//window";
     EXPECT_EQ(store.readInteger("WinPosX", 0), 5);
     store.writeInteger("WinPosX", 6);
-    store.RootNodePath = "";
+    store.rootNodePath = "";
     store.writeString("Color", "#ABCDEF");
     EXPECT_EQ(store.readString("Color", ""), "#ABCDEF");
     EXPECT_EQ(readBytes(kFile), "<?xml version=\"1.0\"?>\r\n"
@@ -322,19 +322,19 @@ TEST_F(Store, ReadFailuresReachEveryOperationAndLeaveNothingBehind) {
     // the backslash separates a folder.
     std::filesystem::create_directory("a");
     writeBytes("a\\b.cfg", "");
-    store.FileName = "a\\b.cfg";
+    store.fileName = "a\\b.cfg";
     EXPECT_EQ(failure([&] { store.restore(); }),
               "In 'file:a/b.cfg' (line 1 pos 1): Root element is missing");
 }
 
 TEST_F(Store, RestoreAndSaveFollowActiveAndTheRestoredMark) {
     writeBytes(kFile, "not xml");
-    store.Active = false;
+    store.active = false;
     store.restore(); // inactive: does not even look
     EXPECT_FALSE(store.restored());
     EXPECT_NE(failure([&] { store.save(); }), "(no failure)"); // but Save still parses
 
-    store.Active = true;
+    store.active = true;
     store.save(); // active and never restored: nothing happens
     writeBytes(kFile, root(""));
     store.restore();
