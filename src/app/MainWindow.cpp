@@ -132,7 +132,7 @@ MainWindow::MainWindow(QWidget* parent)
     // A failure here is reported before the window is first shown; after OK the window opens
     // with what start-up had set.
     runGuarded([this] { restoreSettings(); });
-    valuesAfterStartup_ = storedKeyValues();
+    valuesAfterStartup = storedKeyValues();
 }
 
 MainWindow::~MainWindow() = default;
@@ -258,7 +258,7 @@ void MainWindow::createControls() {
     };
 
     // A build setting, never read from the settings file.
-    siteUrl_ = QString::fromUtf8(LUMIDROP_SITE_URL);
+    siteAddress = QString::fromUtf8(LUMIDROP_SITE_URL);
 }
 
 // Every event binding of the window, each through the exception boundary.
@@ -345,11 +345,11 @@ void MainWindow::restoreSettings() {
         const std::int32_t left = settings.readInteger("WinPosX", kDefaultPosition);
         const std::int32_t top = settings.readInteger("WinPosY", kDefaultPosition);
         placeWindow(left, top);
-        loadedKeys_.insert({"WinPosX", "WinPosY"});
+        loadedKeys.insert({"WinPosX", "WinPosY"});
     }
 
     const std::string colour = settings.readString("Color", kDefaultColor);
-    loadedKeys_.insert("Color");
+    loadedKeys.insert("Color");
 
     try {
         for (std::size_t i = 0; i < swatches.size(); ++i) {
@@ -357,7 +357,7 @@ void MainWindow::restoreSettings() {
             swatches[i]->setBrushColor(
                 webCodeToColour(settings.readString(key, kSwatches[i].stored)));
             swatches[i]->setHint(fromUtf8(settings.readString(key, kSwatches[i].stored)));
-            loadedKeys_.insert(key);
+            loadedKeys.insert(key);
         }
     } catch (...) {
         // Start-up ends before the colour is applied; the field shows the stored text all the
@@ -377,7 +377,7 @@ void MainWindow::saveSettings() {
     bool fileParses = true;
     for (std::size_t i = 0; i < values.size() && fileParses; ++i) {
         auto& [key, value] = values[i];
-        if (loadedKeys_.count(key) != 0 || value != valuesAfterStartup_[i].second)
+        if (loadedKeys.count(key) != 0 || value != valuesAfterStartup[i].second)
             continue;
         try {
             value = settings.readString(key, defaultOf(key));
@@ -487,32 +487,32 @@ void MainWindow::chooseColour() {
 
 // The result is ignored: a page that does not open shows nothing.
 void MainWindow::openSite() {
-    if (siteUrl_.isEmpty())
+    if (siteAddress.isEmpty())
         return;
-    QDesktopServices::openUrl(QUrl(siteUrl_));
+    QDesktopServices::openUrl(QUrl(siteAddress));
 }
 
 // ---- Sniffer ------------------------------------------------------------------------------
 
-void MainWindow::setScreenCapture(std::unique_ptr<ScreenCapture> capture) {
-    capture_ = std::move(capture);
+void MainWindow::setScreenCapture(std::unique_ptr<ScreenCapture> replacement) {
+    capture = std::move(replacement);
 }
 
 void MainWindow::sniff() {
-    if (!capture_)
-        capture_ = makeScreenCapture(QGuiApplication::platformName());
+    if (!capture)
+        capture = makeScreenCapture(QGuiApplication::platformName());
     QScreen* screen = QGuiApplication::primaryScreen();
     // The click has left the button drawn pressed until the next paint; the snapshot must show
     // the desktop as the user sees it apart from the cursor.
     drawOnScreenNow(sniffButton);
     // Taken before the pick window exists, so it shows the desktop as it was at the click. A
     // failure here shows no window and changes nothing.
-    Snapshot snapshot = capture_->take(*screen);
+    Snapshot snapshot = capture->take(*screen);
     // However the sniff ends, and only once the modal wait has returned: pointer events queued
     // behind the pick still read the snapshot, which goes with the window.
     const auto cleanUp = qScopeGuard([this] {
-        delete sniffWindow_;
-        sniffWindow_ = nullptr;
+        delete sniffWindow;
+        sniffWindow = nullptr;
 #ifdef __GLIBC__
         // Without shared memory the snapshot and the window's backing store are heap blocks of
         // a screen's size, which glibc keeps and lets pile up from one sniff to the next.
@@ -522,34 +522,34 @@ void MainWindow::sniff() {
         // the main window takes it back, and Qt its focused control.
         activateWindow();
     });
-    sniffWindow_ = new SniffWindow(this, std::move(snapshot), screen);
+    sniffWindow = new SniffWindow(this, std::move(snapshot), screen);
     // A fresh cursor each sniff; the last one goes with the last pick window.
-    sniffWindow_->setCursor(loadPickerCursor());
-    connect(sniffWindow_, &SniffWindow::pointerMoved, this,
+    sniffWindow->setCursor(loadPickerCursor());
+    connect(sniffWindow, &SniffWindow::pointerMoved, this,
             guarded(this, &MainWindow::sniffPointerMoved));
-    connect(sniffWindow_, &SniffWindow::released, this, guarded(this, &MainWindow::sniffReleased));
-    sniffWindow_->exec();
+    connect(sniffWindow, &SniffWindow::released, this, guarded(this, &MainWindow::sniffReleased));
+    sniffWindow->exec();
 }
 
 // Off the snapshot (the pointer dragged onto another screen) there is nothing to show.
 void MainWindow::sniffPointerMoved(QPoint pixel) {
-    const Snapshot& snapshot = sniffWindow_->pixels();
+    const Snapshot& snapshot = sniffWindow->pixels();
     if (!snapshot.contains(pixel.x(), pixel.y())) {
-        sniffWindow_->hidePreview();
+        sniffWindow->hidePreview();
         return;
     }
-    sniffWindow_->showPreview(pixel, snapshot.pixel(pixel.x(), pixel.y()));
+    sniffWindow->showPreview(pixel, snapshot.pixel(pixel.x(), pixel.y()));
 }
 
 // Any button picks, at the last move's pixel; off the snapshot nothing is picked and the sniff
 // goes on.
 void MainWindow::sniffReleased() {
-    const Snapshot& snapshot = sniffWindow_->pixels();
-    const QPoint pixel = sniffWindow_->pointedPixel();
+    const Snapshot& snapshot = sniffWindow->pixels();
+    const QPoint pixel = sniffWindow->pointedPixel();
     if (!snapshot.contains(pixel.x(), pixel.y()))
         return;
     apply(editor.colourTaken(snapshot.pixel(pixel.x(), pixel.y())));
-    sniffWindow_->close();
+    sniffWindow->close();
 }
 
 } // namespace lumidrop

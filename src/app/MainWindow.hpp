@@ -40,11 +40,11 @@ public:
     ~MainWindow() override;
 
     // The project's web page that the link opens; empty opens nothing.
-    QString siteUrl() const { return siteUrl_; }
-    void setSiteUrl(const QString& url) { siteUrl_ = url; }
+    QString siteUrl() const { return siteAddress; }
+    void setSiteUrl(const QString& url) { siteAddress = url; }
 
     // Replaces the screen capture chosen for the platform (tests hand in known images).
-    void setScreenCapture(std::unique_ptr<ScreenCapture> capture);
+    void setScreenCapture(std::unique_ptr<ScreenCapture> replacement);
 
     // The current colour and what its controls hold, for reading.
     const ColourEditor& colourEditor() const { return editor; }
@@ -111,15 +111,15 @@ private:
 
     ColourEditor editor;
     SettingsStore settings;
-    QString siteUrl_;
+    QString siteAddress;
     // Keys that start-up loaded, and every key's value as start-up left it: the close keeps
     // what the file holds for a key that was neither loaded nor changed.
-    std::set<std::string> loadedKeys_;
-    KeyValues valuesAfterStartup_;
+    std::set<std::string> loadedKeys;
+    KeyValues valuesAfterStartup;
 
-    std::unique_ptr<ScreenCapture> capture_;
+    std::unique_ptr<ScreenCapture> capture;
     // Exists only while a sniff runs, and holds the one snapshot of the screen.
-    SniffWindow* sniffWindow_ = nullptr;
+    SniffWindow* sniffWindow = nullptr;
 };
 
 } // namespace lumidrop
