@@ -17,12 +17,15 @@ bool ExposeRepaint::eventFilter(QObject* watched, QEvent* event) {
         if (window_)
             window_->installEventFilter(this);
     } else if (watched == window_ && event->type() == QEvent::Expose) {
-        // The first expose paints anyway; the ones after it find nothing to paint. One pixel
-        // is enough: the new buffer starts as a copy of the last frame, and a full repaint of
-        // a 4K snapshot would cost some 50 ms.
-        if (exposed_ && window_->isExposed())
-            widget_->repaint(0, 0, 1, 1);
-        exposed_ = exposed_ || window_->isExposed();
+        // The first expose paints anyway, and so does one at a new size (the whole widget is
+        // repainted at its new size); one at the size of the last finds nothing to paint. One
+        // pixel is enough: the new buffer starts as a copy of the last frame, and a full
+        // repaint of a 4K snapshot would cost some 50 ms.
+        if (window_->isExposed()) {
+            if (window_->size() == exposedSize_)
+                widget_->repaint(0, 0, 1, 1);
+            exposedSize_ = window_->size();
+        }
     }
     return false;
 }

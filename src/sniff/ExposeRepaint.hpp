@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 
 class QWidget;
 class QWindow;
 
 namespace lumidrop {
 
-// Repaints one pixel of a top-level widget whenever its window is exposed again, so that a new
-// buffer goes to the compositor each time.
+// Repaints one pixel of a top-level widget whenever its window is exposed again at the size it
+// had, so that a new buffer goes to the compositor each time.
 //
 // Qt's Wayland back-end answers a configure that keeps the window's size (the full-screen one
 // that follows the map of a window already of the screen's size) with a flush of the buffer it
@@ -24,7 +25,7 @@ protected:
 private:
     QWidget* widget_;
     QWindow* window_ = nullptr;
-    bool exposed_ = false;
+    QSize exposedSize_;
 };
 
 } // namespace lumidrop
