@@ -28,7 +28,13 @@ SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setScreen(screen);
-    setGeometry(screen->geometry());
+    // Under Wayland the compositor's full-screen configure gives the window its size. A first
+    // buffer of the screen's size would still be the compositor's when that configure comes,
+    // and the frame after it would cost a second one and a copy of the whole screen.
+    if (onWayland())
+        setGeometry(QRect(screen->geometry().topLeft(), QSize(1, 1)));
+    else
+        setGeometry(screen->geometry());
     // Full screen on the screen it stands on: window managers put such a window above their
     // panels instead of fitting it into the work area, and under Wayland, where a client
     // cannot place a window, it covers the whole output.
