@@ -30,7 +30,7 @@ xcb_connection_t* x11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(
             connection,
@@ -61,7 +61,7 @@ void setProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 }
 
 // A round trip: every request sent before it has been carried out.
-void Sync(xcb_connection_t* connection) {
+void roundTrip(xcb_connection_t* connection) {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
@@ -72,10 +72,10 @@ void keepOutOfTaskbar(QWidget* window) {
     if (connection == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
     std::vector<std::uint32_t> atoms = property(connection, id, state, XCB_ATOM_ATOM);
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t atom = Atom(connection, name);
+        const xcb_atom_t atom = internAtom(connection, name);
         if (std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
             atoms.push_back(atom);
     }
@@ -114,7 +114,7 @@ void forbidResize(QWidget* window) {
         kMaximizeButton = 1u << 6,
     };
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
     std::vector<std::uint32_t> hints = property(connection, id, motif, motif);
     hints.resize(5, 0);
     // With the "all" bit set the other bits name what is taken away.
@@ -160,7 +160,7 @@ bool composited(xcb_connection_t* connection, int screenNumber) {
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
     const Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, Atom(connection, name.c_str())),
+            connection, xcb_get_selection_owner(connection, internAtom(connection, name.c_str())),
             nullptr),
         &std::free);
     return reply && reply->owner != XCB_WINDOW_NONE;
@@ -174,7 +174,7 @@ void drawOnScreenNow(QWidget* widget) {
     if (connection == nullptr)
         return;
     xcb_flush(connection);
-    Sync(connection);
+    roundTrip(connection);
     // A compositor shows the window's new pixels in one of its next frames: wait until the
     // screen holds what the window holds. A busy machine's compositor can take a few hundred
     // milliseconds; the bound is for a button something covers, which never matches.

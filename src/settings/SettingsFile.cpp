@@ -88,7 +88,7 @@ public:
     }
     int get() const { return fd_; }
     // Reports close's own failure, which on some file systems is where a write error shows.
-    bool Close() {
+    bool close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0;
@@ -204,7 +204,7 @@ void SettingsFile::replace(std::string_view content) const {
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = copyPermissions(fd.get(), old);
     ok = ok && writeAll(fd.get(), content) && flushToDisk(fd.get());
-    ok = fd.Close() && ok;
+    ok = fd.close() && ok;
     if (!ok || !replaceWith(tempName, path)) {
         ::unlink(tempName.c_str());
         throwCreateError();

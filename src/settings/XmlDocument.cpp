@@ -48,21 +48,21 @@ struct TreeBuilder {
     XmlElement root;
     std::exception_ptr failure;
 
-    void Stop() {
+    void stop() {
         stopped = true;
         XML_StopParser(parser, XML_FALSE);
     }
 
     void fail() {
         failure = std::current_exception();
-        Stop();
+        stop();
     }
 
     void reject(XML_Error code) {
         ownError = code;
         badLine = XML_GetCurrentLineNumber(parser);
         badColumn = XML_GetCurrentColumnNumber(parser);
-        Stop();
+        stop();
     }
 
     // expat lets a declaration switch a file that starts with the UTF-8 byte-order mark to

@@ -19,7 +19,7 @@ namespace {
 constexpr qint64 kMaxSide = 256;
 constexpr qint64 kInfoHeaderSize = 40;
 
-// A bounds-checked view: every read first asks Has() for the bytes it touches.
+// A bounds-checked view: every read first asks has() for the bytes it touches.
 class Bytes {
 public:
     explicit Bytes(const QByteArray& data) : data_(data) {}

@@ -44,13 +44,13 @@ public:
             return;
         for (std::size_t i = 0; i < actions_.size(); ++i) {
             if (name == QLatin1String(actions_[i].name))
-                Do(i);
+                perform(i);
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 protected:
-    virtual void Do(std::size_t index) = 0;
+    virtual void perform(std::size_t index) = 0;
 
 private:
     std::vector<ActionText> actions_;
@@ -65,7 +65,7 @@ public:
                              {"Store colour", "Stores the current colour in this swatch"}}) {}
 
 protected:
-    void Do(std::size_t index) override {
+    void perform(std::size_t index) override {
         auto* shape = static_cast<Swatch*>(widget());
         switch (index) {
         case 0:
@@ -96,7 +96,7 @@ public:
     }
 
 protected:
-    void Do(std::size_t) override {
+    void perform(std::size_t) override {
         auto* label = static_cast<LinkLabel*>(widget());
         emit label->clicked();
     }
