@@ -191,7 +191,17 @@ wl_stack_stop() {
   wait 2>/dev/null || true
   WL_PIDS=()
   WL_LAYOUT=
-  [ -z "$WL_WORK" ] || rm -rf "$WL_WORK"
+  if [ -n "$WL_WORK" ]; then
+    # A FUSE service killed at the bound (the document portal, in the runtime folder) leaves
+    # its mount behind, which would keep the folder from being removed.
+    local mount
+    while read -r _ mount _; do
+      case $mount in
+        "$WL_WORK"/*) fusermount3 -u -z "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true ;;
+      esac
+    done </proc/mounts
+    rm -rf "$WL_WORK"
+  fi
   WL_WORK=
 }
 
