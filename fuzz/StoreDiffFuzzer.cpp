@@ -292,7 +292,7 @@ const char* storeOnlyRefusal(std::string_view bytes, const std::string& message)
         return "entity amplification";
     // The byte-order mark names the encoding; libxml2, told so, ignores a contradicting
     // declaration instead of failing.
-    if (contains(message, "encoding specified in XML declaration is incorrect"))
+    if (contains(message, XML_ErrorString(XML_ERROR_INCORRECT_ENCODING)))
         return "declaration contradicts the byte-order mark";
     // The store reads what expat decodes; libxml2 knows many more encodings through iconv.
     if (contains(message, "unknown encoding"))

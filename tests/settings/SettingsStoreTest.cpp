@@ -3,6 +3,7 @@
 #include "SettingsError.hpp"
 #include "TestFiles.hpp"
 
+#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,8 +185,9 @@ TEST_F(Store, ReadsOtherEncodings) {
     const std::string bomLatin1 = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                                   "<CONFIG><root Color=\"#12é\"/></CONFIG>";
     writeBytes(kFile, bomLatin1);
-    const std::string message = "In 'file:lumidrop.cfg' (line 1 pos 2): encoding specified in "
-                                "XML declaration is incorrect";
+    // Expat's own words for a declaration the byte-order mark contradicts.
+    const std::string message = std::string("In 'file:lumidrop.cfg' (line 1 pos 2): ") +
+                                XML_ErrorString(XML_ERROR_INCORRECT_ENCODING);
     EXPECT_EQ(failure([&] { store.restore(); }), message);
     EXPECT_EQ(failure([&] { store.readString("Color", ""); }), message);
     EXPECT_EQ(failure([&] { store.writeString("Color", "#000000"); }), message);

@@ -2,6 +2,7 @@
 #include "SettingsError.hpp"
 #include "TestFiles.hpp"
 
+#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XmlDocumentParse, FailureMessages) {
+    const std::string wrongEncoding = std::string("In 'file:x.cfg' (line 1 pos 2): ") +
+                                      XML_ErrorString(XML_ERROR_INCORRECT_ENCODING);
     const struct {
         std::string input;
         std::string message;
@@ -161,11 +164,11 @@ TEST(XmlDocumentParse, FailureMessages) {
          "In 'file:x.cfg' (line 1 pos 44): not well-formed (invalid token)"},
         {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><CONFIG/>",
          "In 'file:x.cfg' (line 1 pos 31): unknown encoding"},
-        // The byte-order mark says UTF-8; a declaration of anything else is a contradiction.
+        // The byte-order mark says UTF-8; a declaration of anything else is a contradiction,
+        // which expat reports in its own words.
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG v=\"Gr\xC3\xBCn\"/>",
-         "In 'file:x.cfg' (line 1 pos 2): encoding specified in XML declaration is incorrect"},
-        {"\xEF\xBB\xBF<?xml version='1.0' encoding='US-ASCII'?><CONFIG/>",
-         "In 'file:x.cfg' (line 1 pos 2): encoding specified in XML declaration is incorrect"},
+         wrongEncoding},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='US-ASCII'?><CONFIG/>", wrongEncoding},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseError(c.input), c.message) << c.input;
