@@ -91,13 +91,11 @@ ColourEditor::Writes ColourEditor::colourTaken(Colour colour) {
 
 ColourEditor::Writes ColourEditor::started(std::string_view webText) {
     Writes writes;
-    // The field keeps the stored text as it is, also when it is no web code.
+    // The field keeps the stored text as it is, also when it is no web code; then it is
+    // applied as an entered code.
     add(writes, WebTextWrite{std::string(webText)});
-    if (!isHex(webText))
-        return writes;
-    setPanel(webCodeToColour(webText), writes);
-    refreshFromPanel(writes);
-    writeDecimal(writes);
+    const Writes applied = webCodeEntered(webText);
+    writes.insert(writes.end(), applied.begin(), applied.end());
     return writes;
 }
 

@@ -1,5 +1,7 @@
 #include "WaylandOutputCopy.hpp"
 
+#include "MappedImage.hpp"
+
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
@@ -220,18 +222,6 @@ bool knownFormat(uint32_t shmFormat) {
            shmFormat == WL_SHM_FORMAT_ABGR8888;
 }
 
-// Shared memory handed to an image; the image's cleanup unmaps it.
-struct Mapping {
-    void* data;
-    std::size_t size;
-};
-
-void unmap(void* info) {
-    auto* mapping = static_cast<Mapping*>(info);
-    munmap(mapping->data, mapping->size);
-    delete mapping;
-}
-
 void flipRows(uchar* pixels, int height, qsizetype stride) {
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
         uchar* upper = pixels + top * stride;
@@ -350,13 +340,12 @@ QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
 
 QImage outputFrameImage(void* pixels, std::size_t bytes, std::uint32_t shmFormat, QSize size,
                         qsizetype stride, bool yInverted) {
-    auto* mapping = new Mapping{pixels, bytes};
     auto* bits = static_cast<uchar*>(pixels);
     const int width = size.width();
     const int height = size.height();
     if (!knownFormat(shmFormat) || width <= 0 || height <= 0 || stride < qsizetype{width} * 4 ||
         bytes < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)) {
-        unmap(mapping);
+        munmap(pixels, bytes);
         return {};
     }
     if (yInverted)
@@ -364,15 +353,12 @@ QImage outputFrameImage(void* pixels, std::size_t bytes, std::uint32_t shmFormat
     if (rgb32Order(shmFormat)) {
         // The alpha byte, if any, says nothing about what the screen shows.
         makeOpaque(bits, width, height, stride);
-        QImage image(bits, width, height, stride, QImage::Format_RGB32, unmap, mapping);
-        if (image.isNull())
-            unmap(mapping);
-        return image;
+        return imageOverMapping(pixels, bytes, width, height, stride, QImage::Format_RGB32);
     }
     // Converting makes the image's own copy, opaque, before the memory goes.
     QImage image = QImage(bits, width, height, stride, QImage::Format_RGBA8888)
                        .convertToFormat(QImage::Format_RGB32);
-    unmap(mapping);
+    munmap(pixels, bytes);
     return image;
 }
 

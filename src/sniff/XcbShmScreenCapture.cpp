@@ -1,5 +1,6 @@
 #include "XcbShmScreenCapture.hpp"
 
+#include "MappedImage.hpp"
 #include "XcbBackdrop.hpp"
 
 #include <QGuiApplication>
@@ -23,18 +24,6 @@ struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
-// Shared memory mapped for one snapshot; the image's cleanup unmaps it.
-struct Mapping {
-    void* data;
-    std::size_t size;
-};
-
-void unmap(void* info) {
-    auto* mapping = static_cast<Mapping*>(info);
-    munmap(mapping->data, mapping->size);
-    delete mapping;
-}
 
 xcb_screen_t* defaultRoot(xcb_connection_t* connection) {
     char* host = nullptr;
@@ -129,14 +118,13 @@ std::optional<Shared> captureShared(QScreen& screen) {
         close(fd);
         return std::nullopt;
     }
-    auto mapping = std::make_unique<Mapping>(Mapping{data, size});
 
     // The segment goes to the server; xcb closes our descriptor once it is sent.
     const xcb_shm_seg_t segment = xcb_generate_id(connection);
     const Reply<xcb_generic_error_t> attachError(
         xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, segment, fd, 0)));
     if (attachError) {
-        unmap(mapping.release());
+        munmap(data, size);
         return std::nullopt;
     }
 
@@ -153,7 +141,7 @@ std::optional<Shared> captureShared(QScreen& screen) {
     if (!reply) {
         xcb_shm_detach(connection, segment);
         xcb_flush(connection);
-        unmap(mapping.release());
+        munmap(data, size);
         return std::nullopt;
     }
 
@@ -179,8 +167,8 @@ std::optional<Shared> captureShared(QScreen& screen) {
     }
     xcb_flush(connection);
 
-    QImage image(static_cast<const uchar*>(data), rect.width(), rect.height(),
-                 static_cast<qsizetype>(stride), QImage::Format_RGB32, unmap, mapping.release());
+    QImage image = imageOverMapping(data, size, rect.width(), rect.height(),
+                                    static_cast<qsizetype>(stride), QImage::Format_RGB32);
     image.setDevicePixelRatio(screen.devicePixelRatio());
     return Shared{std::move(image), std::move(backdrop)};
 }
