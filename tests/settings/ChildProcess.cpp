@@ -59,7 +59,7 @@ bool ChildProcess::started() const {
 bool ChildProcess::readByte() {
     char byte = 0;
     DWORD got = 0;
-    return ::readFile(output_, &byte, 1, &got, nullptr) && got == 1;
+    return ::ReadFile(output_, &byte, 1, &got, nullptr) && got == 1;
 }
 
 bool ChildProcess::kill() {
