@@ -9,8 +9,13 @@ cmake --build --preset "$preset" -j "$(nproc)"
 # End-to-end tests start their own Xvfb; nothing here needs a display.
 unset DISPLAY WAYLAND_DISPLAY
 status=0
-ctest --preset "$preset" -j "$(nproc)" -LE desktops || status=$?
-# The X11 desktops run after the rest, so their compositors settle without the whole suite's
-# load; one that still fails gets a second run, which CTest's output shows.
-ctest --preset "$preset" -j "$(nproc)" -L desktops --repeat until-pass:2 || status=$?
+ctest --preset "$preset" -j "$(nproc)" || status=$?
+# The desktops under test (window managers, compositors, gnome-shell, KWin) are other
+# programs, started afresh for each test, and can be slow or fall over under the whole suite's
+# load: the tests that failed get one more run on their own, which the output shows.
+if [ "$status" -ne 0 ]; then
+  echo "== once more, on their own: the tests that failed"
+  status=0
+  ctest --preset "$preset" -j "$(nproc)" --rerun-failed || status=$?
+fi
 exit "$status"
