@@ -40,6 +40,7 @@ packages=(
   qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
   libgl1-mesa-dri procps
   at-spi2-core python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
+  stress-ng  # scripts/flake-hunt.sh: the load the tests are repeated under
 )
 
 missing=()
