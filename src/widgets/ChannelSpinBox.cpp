@@ -47,7 +47,7 @@ void ChannelSpinBox::setValue(int value) {
     value = std::clamp(value, min_, max_);
     if (value == value_)
         return;
-    value_ = value;
+    storeValue(value);
     showValue();
     reportValue();
 }
@@ -61,8 +61,11 @@ void ChannelSpinBox::setValueAsUser(int value) {
 }
 
 void ChannelSpinBox::setRange(int minValue, int maxValue) {
+    const StepEnabled before = stepEnabled();
     min_ = minValue;
     max_ = std::max(minValue, maxValue);
+    if (stepEnabled() != before)
+        update();
     setValue(value_);
 }
 
@@ -107,9 +110,18 @@ void ChannelSpinBox::textEditedByUser(const QString& text) {
 void ChannelSpinBox::changeByUser(int value) {
     if (value == value_)
         return;
-    value_ = value;
+    storeValue(value);
     reportValue();
     emit valueEdited(value_);
+}
+
+// The arrows are drawn from stepEnabled() at the spin box's own paint, and a new text repaints
+// only the line edit inside: without this the arrows keep their old enabled look.
+void ChannelSpinBox::storeValue(int value) {
+    const StepEnabled before = stepEnabled();
+    value_ = value;
+    if (stepEnabled() != before)
+        update();
 }
 
 // Screen readers announce the new value; QAbstractSpinBox only does so for its own value.

@@ -45,6 +45,7 @@ protected:
 private:
     void textEditedByUser(const QString& text);
     void changeByUser(int value);
+    void storeValue(int value);
     void showValue();
     void reportValue();
 
