@@ -1,10 +1,12 @@
 #include "FailureReport.hpp"
 
 #include "AbortError.hpp"
+#include "FailureMessages.hpp"
 #include "FailureText.hpp"
 #include "QtText.hpp"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -80,8 +82,20 @@ void FailureReport::showBox(const std::string& message) {
         }
     }
 
+    FailureSentences sentences;
+    //: Ends a failure's message that has no full stop of its own, before the choices below.
+    sentences.fullStop = toUtf8(QCoreApplication::translate("lumidrop::FailureReport", "."));
+    //: The failure box's first choice: its OK button goes on with the program. "OK" is the
+    //: button's caption as Qt translates it.
+    sentences.okChoice = toUtf8(QCoreApplication::translate(
+        "lumidrop::FailureReport", "Press OK to ignore and risk data corruption."));
+    //: The failure box's second choice: its Cancel button ends the program at once. "Cancel"
+    //: is the button's caption as Qt translates it.
+    sentences.cancelChoice = toUtf8(QCoreApplication::translate(
+        "lumidrop::FailureReport", "Press Cancel to kill the program."));
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    fromUtf8(composeFailureText(message)), QMessageBox::Ok | QMessageBox::Cancel);
+                    fromUtf8(composeFailureText(translateFailureMessage(message), sentences)),
+                    QMessageBox::Ok | QMessageBox::Cancel);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);

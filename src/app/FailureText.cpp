@@ -59,12 +59,13 @@ std::string latin1ToUtf8(std::string_view text) {
 
 } // namespace
 
-std::string composeFailureText(std::string_view message) {
+std::string composeFailureText(std::string_view message, const FailureSentences& sentences) {
     std::string text = isValidUtf8(message) ? std::string(message) : latin1ToUtf8(message);
-    if (!text.empty() && text.back() != '.')
-        text += '.';
-    return text + "\r\r" + "Press OK to ignore and risk data corruption." + "\r" +
-           "Press Cancel to kill the program.";
+    const std::string_view end(text);
+    const bool ended = end.ends_with('.') || end.ends_with(sentences.fullStop);
+    if (!text.empty() && !ended)
+        text += sentences.fullStop;
+    return text + "\r\r" + sentences.okChoice + "\r" + sentences.cancelChoice;
 }
 
 } // namespace lumidrop

@@ -1,6 +1,7 @@
 #include "LumidropApplication.hpp"
 
 #include "FailureReport.hpp"
+#include "Translations.hpp"
 
 #include <QIcon>
 
@@ -13,6 +14,7 @@ LumidropApplication::LumidropApplication(int& argc, char** argv) : QApplication(
     // Lets the desktop match the window to its launcher (and names the Wayland app id).
     setDesktopFileName(QStringLiteral(LUMIDROP_APP_ID));
     setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
+    installTranslations(*this);
     connect(this, &QCoreApplication::aboutToQuit, [] { FailureReport::setTerminating(true); });
     FailureReport::setInitialised(true);
 }

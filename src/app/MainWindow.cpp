@@ -36,8 +36,11 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QUrl>
 
+#include <algorithm>
 #include <variant>
 
 #ifdef __GLIBC__
@@ -89,9 +92,10 @@ T* place(QWidget* parent, const char* name, int left, int top, int width, int he
 }
 
 // A label that takes its size from its text, at the layout's place.
-QLabel* autoSizeLabel(QWidget* parent, const char* name, int left, int top, const char* caption) {
+QLabel* autoSizeLabel(QWidget* parent, const char* name, int left, int top,
+                      const QString& caption) {
     auto* label = place<QLabel>(parent, name, left, top, 0, 0);
-    label->setText(QString::fromLatin1(caption));
+    label->setText(caption);
     label->adjustSize();
     return label;
 }
@@ -122,7 +126,9 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(QStringLiteral("Lumidrop - The Lumidrop"));
+    //: The main window's title: the program's name, a dash and its byline. "Lumidrop" is a name
+    //: and stays as it is.
+    setWindowTitle(tr("Lumidrop - The Lumidrop"));
     setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
     setFixedSize(kClientWidth, kClientHeight);
     move(kLayoutPosition);
@@ -140,13 +146,20 @@ MainWindow::~MainWindow() = default;
 // The layout: every control with its place, size and settings, in the order of creation.
 // The object names are the ones the settings keys and the tests know the controls by.
 void MainWindow::createControls() {
-    redLabel = autoSizeLabel(this, "Label1", 9, 21, "Red");
-    greenLabel = autoSizeLabel(this, "Label2", 8, 57, "Green");
-    blueLabel = autoSizeLabel(this, "Label3", 9, 98, "Blue");
+    //: Caption of the red channel's slider and spin box (0 to 255); also their accessible name.
+    redLabel = autoSizeLabel(this, "Label1", 9, 21, tr("Red"));
+    //: Caption of the green channel's slider and spin box (0 to 255); also their accessible name.
+    greenLabel = autoSizeLabel(this, "Label2", 8, 57, tr("Green"));
+    //: Caption of the blue channel's slider and spin box (0 to 255); also their accessible name.
+    blueLabel = autoSizeLabel(this, "Label3", 9, 98, tr("Blue"));
 
     siteLink = place<LinkLabel>(this, "LblSite", 0, 200, 261, 31);
-    siteLink->setText(QStringLiteral("Odrenvale's Open Source Software"));
+    //: The link at the bottom of the window; a click opens the project's web page. Odrenvale
+    //: is the publisher's name.
+    siteLink->setText(tr("Odrenvale's Open Source Software"));
     siteLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // A caption longer than the English one takes a second line; the English one fits on one.
+    siteLink->setWordWrap(true);
     QFont siteFont = siteLink->font();
     siteFont.setBold(true);
     siteLink->setFont(siteFont);
@@ -155,8 +168,12 @@ void MainWindow::createControls() {
     siteLink->setPalette(sitePalette);
     siteLink->setCursor(Qt::PointingHandCursor);
 
-    webCodeLabel = autoSizeLabel(this, "Label6", 136, 139, "Web");
-    decimalLabel = autoSizeLabel(this, "Label5", 9, 139, "Dec");
+    //: Caption of the field with the web colour code (#RRGGBB, as in HTML and CSS): short, a
+    //: word or an abbreviation that fits beside the field.
+    webCodeLabel = autoSizeLabel(this, "Label6", 136, 139, tr("Web"));
+    //: Caption of the field with the colour's decimal code (one number, 0 to 16777215): an
+    //: abbreviation of "decimal", as short as the English.
+    decimalLabel = autoSizeLabel(this, "Label5", 9, 139, tr("Dec"));
 
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         swatches[i] = place<Swatch>(this, kSwatches[i].name, kSwatches[i].left, 168, 25, 24);
@@ -176,7 +193,8 @@ void MainWindow::createControls() {
     colourPanel->setColor(0x000000);
 
     chooseButton = place<QPushButton>(this, "BtnChooseColor", 248, 51, 104, 27);
-    chooseButton->setText(QStringLiteral("Pick Color"));
+    //: Button that opens the colour chooser dialog to choose the current colour.
+    chooseButton->setText(tr("Pick Color"));
 
     webCodeField = place<CodeField>(this, "TxtWeb", 172, 133, 73, 23);
     webCodeField->setTypingLimit(7);
@@ -187,7 +205,9 @@ void MainWindow::createControls() {
     decimalField->showText(QStringLiteral("0"));
 
     sniffButton = place<QPushButton>(this, "BtnPick", 248, 8, 104, 35);
-    sniffButton->setText(QStringLiteral("Sniff"));
+    //: Button that freezes the screen and picks the colour of the pixel clicked (an
+    //: eyedropper). A short verb: it shares its button with an icon.
+    sniffButton->setText(tr("Sniff"));
     sniffButton->setIcon(QIcon(QPixmap::fromImage(loadSniffGlyph())));
     sniffButton->setIconSize(QSize(16, 16));
 
@@ -199,39 +219,53 @@ void MainWindow::createControls() {
             badgeImage.scaled(badge->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     badge->setAlignment(Qt::AlignCenter);
 
+    makeRoomForCaptions();
+    if (layoutDirection() == Qt::RightToLeft)
+        mirrorControls();
+
     // What a screen reader says for each control that takes input or shows a value; the
     // swatches and the panel describe themselves with their colour's web code.
-    const std::pair<QWidget*, const char*> accessible[] = {
-        {redSlider, "Red"},
-        {redSpin, "Red"},
-        {greenSlider, "Green"},
-        {greenSpin, "Green"},
-        {blueSlider, "Blue"},
-        {blueSpin, "Blue"},
-        {decimalField, "Decimal code"},
-        {webCodeField, "Web code"},
-        {colourPanel, "Current colour"},
-        {sniffButton, "Sniff"},
-        {chooseButton, "Pick Color"},
-        {siteLink, "Odrenvale's Open Source Software"},
-        {badge, "Lumidrop badge"},
+    const std::pair<QWidget*, QString> accessible[] = {
+        {redSlider, redLabel->text()},
+        {redSpin, redLabel->text()},
+        {greenSlider, greenLabel->text()},
+        {greenSpin, greenLabel->text()},
+        {blueSlider, blueLabel->text()},
+        {blueSpin, blueLabel->text()},
+        //: What a screen reader calls the field with the colour's decimal code.
+        {decimalField, tr("Decimal code")},
+        //: What a screen reader calls the field with the web colour code (#RRGGBB).
+        {webCodeField, tr("Web code")},
+        //: What a screen reader calls the panel that shows the current colour.
+        {colourPanel, tr("Current colour")},
+        {sniffButton, sniffButton->text()},
+        {chooseButton, chooseButton->text()},
+        {siteLink, siteLink->text()},
+        //: What a screen reader calls the program's badge picture beside the link.
+        {badge, tr("Lumidrop badge")},
     };
     for (const auto& [control, name] : accessible)
-        control->setAccessibleName(QString::fromLatin1(name));
+        control->setAccessibleName(name);
     for (QWidget* slider : sliders)
-        slider->setAccessibleDescription(slider->accessibleName() + " channel slider, 0 to 255");
+        //: A screen reader's description of a colour channel's slider; %1 is the channel's
+        //: name (Red, Green or Blue as translated above).
+        slider->setAccessibleDescription(
+            tr("%1 channel slider, 0 to 255").arg(slider->accessibleName()));
     for (QWidget* spin : spins)
-        spin->setAccessibleDescription(spin->accessibleName() + " channel value, 0 to 255");
+        //: A screen reader's description of a colour channel's spin box; %1 is the channel's
+        //: name (Red, Green or Blue as translated above).
+        spin->setAccessibleDescription(
+            tr("%1 channel value, 0 to 255").arg(spin->accessibleName()));
     decimalField->setAccessibleDescription(
-        QStringLiteral("The current colour as a decimal number; Enter applies it"));
-    webCodeField->setAccessibleDescription(
-        QStringLiteral("The current colour as #RRGGBB; Enter applies it"));
-    sniffButton->setAccessibleDescription(
-        QStringLiteral("Freezes the screen to take the colour of a pixel"));
-    chooseButton->setAccessibleDescription(QStringLiteral("Opens the colour chooser"));
-    siteLink->setAccessibleDescription(QStringLiteral("Opens the project's web page"));
+        tr("The current colour as a decimal number; Enter applies it"));
+    //: #RRGGBB is the code's form and stays as it is.
+    webCodeField->setAccessibleDescription(tr("The current colour as #RRGGBB; Enter applies it"));
+    sniffButton->setAccessibleDescription(tr("Freezes the screen to take the colour of a pixel"));
+    chooseButton->setAccessibleDescription(tr("Opens the colour chooser"));
+    siteLink->setAccessibleDescription(tr("Opens the project's web page"));
     for (std::size_t i = 0; i < swatches.size(); ++i)
-        swatches[i]->setAccessibleName(QStringLiteral("Swatch %1").arg(i + 1));
+        //: What a screen reader calls one of the ten colour swatches; %1 is its number, 1 to 10.
+        swatches[i]->setAccessibleName(tr("Swatch %1").arg(i + 1));
 
     // Only these take the focus, in this order; the panel is skipped.
     colourPanel->setFocusPolicy(Qt::NoFocus);
@@ -242,7 +276,8 @@ void MainWindow::createControls() {
 
     chooser = new ColourChooser(this);
     chooser->setObjectName(QStringLiteral("ColorDialog1"));
-    chooser->Title = QStringLiteral("Choose a color");
+    //: Title of the colour chooser dialog.
+    chooser->Title = tr("Choose a color");
     chooser->Color = 0x000000;
     chooser->CustomColors = {
         QStringLiteral("ColorA=000000"), QStringLiteral("ColorB=000080"),
@@ -259,6 +294,57 @@ void MainWindow::createControls() {
 
     // A build setting, never read from the settings file.
     siteAddress = QString::fromUtf8(LUMIDROP_SITE_URL);
+}
+
+// Captions wider than the English ones (another language, a larger font) push the controls
+// beside them towards the window's middle; the sliders and the decimal field give up the width,
+// so the window keeps its size. With the English captions nothing moves.
+void MainWindow::makeRoomForCaptions() {
+    constexpr int kGap = 3;
+    constexpr int kNarrowestSlider = 96;
+    const auto endOf = [](const QWidget* w) { return w->x() + w->width(); };
+
+    int captionsEnd = 0;
+    for (const QLabel* label : {redLabel, greenLabel, blueLabel})
+        captionsEnd = std::max(captionsEnd, endOf(label) + kGap);
+    const int channelShift =
+        std::clamp(captionsEnd - redSpin->x(), 0, redSlider->width() - kNarrowestSlider);
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        spins[i]->move(spins[i]->x() + channelShift, spins[i]->y());
+        const QRect slider = sliders[i]->geometry();
+        sliders[i]->setGeometry(slider.adjusted(channelShift, 0, 0, 0));
+    }
+
+    // The code fields keep room for their longest codes.
+    const auto narrowest = [](const CodeField* field, const char* longest) {
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->hasFrame() ? 1 : 0;
+        const QMargins margins = field->textMargins();
+        const QSize text(field->fontMetrics().horizontalAdvance(QString::fromLatin1(longest)) +
+                             margins.left() + margins.right() + 4,
+                         field->height());
+        return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width();
+    };
+    const int decimalShift =
+        std::clamp(endOf(decimalLabel) + kGap - decimalField->x(), 0,
+                   std::max(0, decimalField->width() - narrowest(decimalField, "16777215")));
+    decimalField->setGeometry(decimalField->geometry().adjusted(decimalShift, 0, 0, 0));
+    const int webShift =
+        std::clamp(endOf(webCodeLabel) + kGap - webCodeField->x(), 0,
+                   std::max(0, webCodeField->width() - narrowest(webCodeField, "#FFFFFF")));
+    webCodeField->setGeometry(webCodeField->geometry().adjusted(webShift, 0, 0, 0));
+}
+
+// Right to left, every control takes its mirrored place, as Qt's layouts would put it; the
+// controls themselves mirror what they draw (sliders grow from the right, text is
+// right-aligned).
+void MainWindow::mirrorControls() {
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow())
+            control->setGeometry(QStyle::visualRect(
+                Qt::RightToLeft, QRect(0, 0, kClientWidth, kClientHeight), control->geometry()));
+    }
 }
 
 // Every event binding of the window, each through the exception boundary.

@@ -58,6 +58,8 @@ private:
     using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
     void createControls();
+    void makeRoomForCaptions();
+    void mirrorControls();
     void bindEvents();
 
     // Settings: read into the window at start-up, written back at close.

@@ -7,12 +7,17 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace lumidrop {
 
 namespace {
 
-// Action names with what a screen reader says of them.
+// The context the actions' texts are translated in.
+constexpr const char* kActionContext = "lumidrop::AccessibleControls";
+
+// Action names with what a screen reader says of them. The names are what a screen reader
+// invokes an action by and stay as they are; it shows their translations.
 struct ActionText {
     const char* name;
     const char* description;
@@ -32,10 +37,17 @@ public:
             names << QString::fromLatin1(action.name);
         return names;
     }
+    QString localizedActionName(const QString& name) const override {
+        for (const ActionText& action : actions_) {
+            if (name == QLatin1String(action.name))
+                return QCoreApplication::translate(kActionContext, action.name);
+        }
+        return {};
+    }
     QString localizedActionDescription(const QString& name) const override {
         for (const ActionText& action : actions_) {
             if (name == QLatin1String(action.name))
-                return QString::fromLatin1(action.description);
+                return QCoreApplication::translate(kActionContext, action.description);
         }
         return {};
     }
@@ -59,10 +71,23 @@ private:
 class ShapeAccessible : public ActionsAccessible {
 public:
     explicit ShapeAccessible(Swatch* shape)
-        : ActionsAccessible(shape, QAccessible::Button,
-                            {{"Select", "Marks this swatch"},
-                             {"Use colour", "Makes this swatch's colour the current colour"},
-                             {"Store colour", "Stores the current colour in this swatch"}}) {}
+        : ActionsAccessible(
+              shape, QAccessible::Button,
+              {
+                  //: A screen reader's action on a swatch: mark it.
+                  {QT_TRANSLATE_NOOP("lumidrop::AccessibleControls", "Select"),
+                   QT_TRANSLATE_NOOP("lumidrop::AccessibleControls", "Marks this swatch")},
+                  //: A screen reader's action on a swatch: the same as dropping
+                  //: it on the colour panel.
+                  {QT_TRANSLATE_NOOP("lumidrop::AccessibleControls", "Use colour"),
+                   QT_TRANSLATE_NOOP("lumidrop::AccessibleControls",
+                                     "Makes this swatch's colour the current colour")},
+                  //: A screen reader's action on a swatch: the same as dropping
+                  //: the colour panel on it.
+                  {QT_TRANSLATE_NOOP("lumidrop::AccessibleControls", "Store colour"),
+                   QT_TRANSLATE_NOOP("lumidrop::AccessibleControls",
+                                     "Stores the current colour in this swatch")},
+              }) {}
 
 protected:
     void perform(std::size_t index) override {
@@ -86,7 +111,13 @@ protected:
 class LabelAccessible : public ActionsAccessible {
 public:
     explicit LabelAccessible(LinkLabel* label)
-        : ActionsAccessible(label, QAccessible::Link, {{"Open", "Opens the web page"}}) {}
+        : ActionsAccessible(
+              label, QAccessible::Link,
+              {
+                  //: A screen reader's action on the link: open the project's web page.
+                  {QT_TRANSLATE_NOOP("lumidrop::AccessibleControls", "Open"),
+                   QT_TRANSLATE_NOOP("lumidrop::AccessibleControls", "Opens the web page")},
+              }) {}
 
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);

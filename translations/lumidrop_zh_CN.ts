@@ -1,0 +1,243 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>lumidrop::AccessibleControls</name>
+    <message>
+        <source>Select</source>
+        <extracomment>A screen reader&apos;s action on a swatch: mark it.</extracomment>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Marks this swatch</source>
+        <translation>标记此色样</translation>
+    </message>
+    <message>
+        <source>Use colour</source>
+        <extracomment>A screen reader&apos;s action on a swatch: the same as dropping it on the colour panel.</extracomment>
+        <translation>使用颜色</translation>
+    </message>
+    <message>
+        <source>Makes this swatch&apos;s colour the current colour</source>
+        <translation>将此色样的颜色设为当前颜色</translation>
+    </message>
+    <message>
+        <source>Store colour</source>
+        <extracomment>A screen reader&apos;s action on a swatch: the same as dropping the colour panel on it.</extracomment>
+        <translation>保存颜色</translation>
+    </message>
+    <message>
+        <source>Stores the current colour in this swatch</source>
+        <translation>将当前颜色保存到此色样</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <extracomment>A screen reader&apos;s action on the link: open the project&apos;s web page.</extracomment>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Opens the web page</source>
+        <translation>打开网页</translation>
+    </message>
+</context>
+<context>
+    <name>lumidrop::FailureReport</name>
+    <message>
+        <source>.</source>
+        <extracomment>Ends a failure&apos;s message that has no full stop of its own, before the choices below.</extracomment>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>Press OK to ignore and risk data corruption.</source>
+        <extracomment>The failure box&apos;s first choice: its OK button goes on with the program. &quot;OK&quot; is the button&apos;s caption as Qt translates it.</extracomment>
+        <translation>按“确定”忽略此错误，但数据可能损坏。</translation>
+    </message>
+    <message>
+        <source>Press Cancel to kill the program.</source>
+        <extracomment>The failure box&apos;s second choice: its Cancel button ends the program at once. &quot;Cancel&quot; is the button&apos;s caption as Qt translates it.</extracomment>
+        <translation>按“取消”立即结束程序。</translation>
+    </message>
+    <message>
+        <source>Unable to open file &quot;%1&quot;</source>
+        <extracomment>A failure reading the settings file; %1 is its name.</extracomment>
+        <translation>无法打开文件“%1”</translation>
+    </message>
+    <message>
+        <source>Unable to create file &quot;%1&quot;</source>
+        <extracomment>A failure writing the settings file; %1 is its name.</extracomment>
+        <translation>无法创建文件“%1”</translation>
+    </message>
+    <message>
+        <source>XML file has wrong root element name</source>
+        <extracomment>The settings file is XML with another root element than CONFIG.</extracomment>
+        <translation>XML 文件的根元素名称错误</translation>
+    </message>
+    <message>
+        <source>In &apos;%1&apos; (line %2 pos %3): %4</source>
+        <extracomment>The settings file is not well-formed XML: %1 is the file&apos;s name, %2 the line, %3 the character, %4 the XML parser&apos;s reason (in English).</extracomment>
+        <translation>“%1”（第 %2 行，第 %3 列）：%4</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is an invalid integer</source>
+        <extracomment>A stored number that does not read; %1 is the text found.</extracomment>
+        <translation>“%1”不是有效的整数</translation>
+    </message>
+    <message>
+        <source>Failed to get raw image from device</source>
+        <extracomment>The screen could not be copied for a sniff.</extracomment>
+        <translation>无法获取屏幕图像</translation>
+    </message>
+    <message>
+        <source>Failed to get raw image from bitmap</source>
+        <extracomment>The copy of the screen could not be read for a sniff.</extracomment>
+        <translation>无法从屏幕副本读取图像</translation>
+    </message>
+    <message>
+        <source>Invalid horizontal pixel index %1</source>
+        <extracomment>A pixel outside the screen&apos;s copy; %1 is its column.</extracomment>
+        <translation>无效的水平像素索引 %1</translation>
+    </message>
+    <message>
+        <source>Invalid vertical pixel index %1</source>
+        <extracomment>A pixel outside the screen&apos;s copy; %1 is its row.</extracomment>
+        <translation>无效的垂直像素索引 %1</translation>
+    </message>
+    <message>
+        <source>Cannot open the resource %1</source>
+        <extracomment>A picture built into the program is missing; %1 is its name.</extracomment>
+        <translation>无法打开资源 %1</translation>
+    </message>
+    <message>
+        <source>The resource %1 is not a usable cursor</source>
+        <extracomment>The eyedropper cursor built into the program is damaged; %1 is its name.</extracomment>
+        <translation>资源 %1 不是可用的光标</translation>
+    </message>
+    <message>
+        <source>The resource %1 is not a usable bitmap</source>
+        <extracomment>The Sniff button&apos;s picture built into the program is damaged; %1 is its name.</extracomment>
+        <translation>资源 %1 不是可用的位图</translation>
+    </message>
+    <message>
+        <source>Unknown failure</source>
+        <extracomment>A failure that carries no message of its own.</extracomment>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>lumidrop::MainWindow</name>
+    <message>
+        <source>Lumidrop - The Lumidrop</source>
+        <extracomment>The main window&apos;s title: the program&apos;s name, a dash and its byline. &quot;Lumidrop&quot; is a name and stays as it is.</extracomment>
+        <translation>Lumidrop - 取色器 Lumidrop</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <extracomment>Caption of the red channel&apos;s slider and spin box (0 to 255); also their accessible name.</extracomment>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <extracomment>Caption of the green channel&apos;s slider and spin box (0 to 255); also their accessible name.</extracomment>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <extracomment>Caption of the blue channel&apos;s slider and spin box (0 to 255); also their accessible name.</extracomment>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Odrenvale&apos;s Open Source Software</source>
+        <extracomment>The link at the bottom of the window; a click opens the project&apos;s web page. Odrenvale is the publisher&apos;s name.</extracomment>
+        <translation>Odrenvale 开源软件</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <extracomment>Caption of the field with the web colour code (#RRGGBB, as in HTML and CSS): short, a word or an abbreviation that fits beside the field.</extracomment>
+        <translation>网页</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <extracomment>Caption of the field with the colour&apos;s decimal code (one number, 0 to 16777215): an abbreviation of &quot;decimal&quot;, as short as the English.</extracomment>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>Pick Color</source>
+        <extracomment>Button that opens the colour chooser dialog to choose the current colour.</extracomment>
+        <translation>选择颜色</translation>
+    </message>
+    <message>
+        <source>Sniff</source>
+        <extracomment>Button that freezes the screen and picks the colour of the pixel clicked (an eyedropper). A short verb: it shares its button with an icon.</extracomment>
+        <translation>吸管</translation>
+    </message>
+    <message>
+        <source>Decimal code</source>
+        <extracomment>What a screen reader calls the field with the colour&apos;s decimal code.</extracomment>
+        <translation>十进制代码</translation>
+    </message>
+    <message>
+        <source>Web code</source>
+        <extracomment>What a screen reader calls the field with the web colour code (#RRGGBB).</extracomment>
+        <translation>网页代码</translation>
+    </message>
+    <message>
+        <source>Current colour</source>
+        <extracomment>What a screen reader calls the panel that shows the current colour.</extracomment>
+        <translation>当前颜色</translation>
+    </message>
+    <message>
+        <source>Lumidrop badge</source>
+        <extracomment>What a screen reader calls the program&apos;s badge picture beside the link.</extracomment>
+        <translation>Lumidrop 徽标</translation>
+    </message>
+    <message>
+        <source>%1 channel slider, 0 to 255</source>
+        <extracomment>A screen reader&apos;s description of a colour channel&apos;s slider; %1 is the channel&apos;s name (Red, Green or Blue as translated above).</extracomment>
+        <translation>%1通道滑块，0 到 255</translation>
+    </message>
+    <message>
+        <source>%1 channel value, 0 to 255</source>
+        <extracomment>A screen reader&apos;s description of a colour channel&apos;s spin box; %1 is the channel&apos;s name (Red, Green or Blue as translated above).</extracomment>
+        <translation>%1通道数值，0 到 255</translation>
+    </message>
+    <message>
+        <source>The current colour as a decimal number; Enter applies it</source>
+        <translation>当前颜色的十进制数；按 Enter 应用</translation>
+    </message>
+    <message>
+        <source>The current colour as #RRGGBB; Enter applies it</source>
+        <extracomment>#RRGGBB is the code&apos;s form and stays as it is.</extracomment>
+        <translation>当前颜色的 #RRGGBB 代码；按 Enter 应用</translation>
+    </message>
+    <message>
+        <source>Freezes the screen to take the colour of a pixel</source>
+        <translation>冻结屏幕以获取某个像素的颜色</translation>
+    </message>
+    <message>
+        <source>Opens the colour chooser</source>
+        <translation>打开颜色选择器</translation>
+    </message>
+    <message>
+        <source>Opens the project&apos;s web page</source>
+        <translation>打开项目网页</translation>
+    </message>
+    <message>
+        <source>Swatch %1</source>
+        <extracomment>What a screen reader calls one of the ten colour swatches; %1 is its number, 1 to 10.</extracomment>
+        <translation>色样 %1</translation>
+    </message>
+    <message>
+        <source>Choose a color</source>
+        <extracomment>Title of the colour chooser dialog.</extracomment>
+        <translation>选择颜色</translation>
+    </message>
+</context>
+</TS>
