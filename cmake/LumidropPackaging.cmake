@@ -30,5 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # platform plugin is loaded at run time, so nothing links it and it must be named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt's own translations (qtbase_*.qm): the colour chooser's and the failure box's buttons in the
+# user's language, and Hebrew's right-to-left layout. Without them Lumidrop still shows its own
+# texts translated and mirrors Arabic, so they are recommended, not required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 include(CPack)
