@@ -79,9 +79,7 @@ QString fillIn(const QString& text, const QStringList& values) {
 } // namespace
 
 std::string translateFailureMessage(const std::string& message) {
-    if (!isValidUtf8(message))
-        return message;
-    const QString text = QString::fromStdString(message);
+    const QString text = QString::fromStdString(asUtf8(message));
     for (const char* wording : kMessages) {
         QList<int> placeholders;
         const QRegularExpressionMatch match =
@@ -93,7 +91,7 @@ std::string translateFailureMessage(const std::string& message) {
             values[placeholders[group] - 1] = match.captured(static_cast<int>(group + 1));
         return fillIn(QCoreApplication::translate(kContext, wording), values).toStdString();
     }
-    return message;
+    return text.toStdString();
 }
 
 } // namespace lumidrop

@@ -59,8 +59,12 @@ std::string latin1ToUtf8(std::string_view text) {
 
 } // namespace
 
+std::string asUtf8(std::string_view text) {
+    return isValidUtf8(text) ? std::string(text) : latin1ToUtf8(text);
+}
+
 std::string composeFailureText(std::string_view message, const FailureSentences& sentences) {
-    std::string text = isValidUtf8(message) ? std::string(message) : latin1ToUtf8(message);
+    std::string text = asUtf8(message);
     const std::string_view end(text);
     const bool ended = end.ends_with('.') || end.ends_with(sentences.fullStop);
     if (!text.empty() && !ended)

@@ -18,5 +18,7 @@ struct FailureSentences {
 std::string composeFailureText(std::string_view message, const FailureSentences& sentences = {});
 
 bool isValidUtf8(std::string_view text);
+// The text itself when it is valid UTF-8, else the text read as Latin-1.
+std::string asUtf8(std::string_view text);
 
 } // namespace lumidrop
