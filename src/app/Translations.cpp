@@ -41,6 +41,9 @@ bool loadFirst(QTranslator& translator, const QStringList& languages, const QStr
 } // namespace
 
 void installTranslations(QCoreApplication& app) {
+    // As gettext does, LANGUAGE counts only when the locale itself is not C (or POSIX).
+    if (QLocale::system().language() == QLocale::C)
+        return;
     QStringList languages = QLocale().uiLanguages();
     auto* own = new QTranslator(&app);
     if (loadFirst(*own, languages, QStringLiteral("lumidrop"), QStringLiteral(":/i18n"))) {

@@ -117,6 +117,9 @@ private slots:
         QTest::addColumn<QStringList>("locale");
         QTest::newRow("C") << QStringList{QStringLiteral("LANG=C")};
         QTest::newRow("POSIX") << QStringList{QStringLiteral("LC_ALL=POSIX")};
+        // LANGUAGE does not count under the C locale, as for gettext.
+        QTest::newRow("C, LANGUAGE=de")
+            << QStringList{QStringLiteral("LC_ALL=C"), QStringLiteral("LANGUAGE=de")};
         QTest::newRow("en_US") << QStringList{QStringLiteral("LANG=en_US.UTF-8")};
         QTest::newRow("en_GB") << QStringList{QStringLiteral("LANG=en_GB.UTF-8")};
         QTest::newRow("en_IN") << QStringList{QStringLiteral("LC_MESSAGES=en_IN.UTF-8")};
