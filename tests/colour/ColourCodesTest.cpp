@@ -60,6 +60,7 @@ TEST(HexToInt, ReadsWithoutRejecting) {
     EXPECT_EQ(hexToInt("1G"), 0x10u); // 1<<4 OR 16: the spilled bit lands on the "1"
     EXPECT_EQ(hexToInt("2G"), 0x30u);
     EXPECT_EQ(hexToInt("123456789"), 0x23456789u); // digits past the 8th drop out
+    EXPECT_EQ(hexToInt("200000000"), 0u);          // the 9th digit from the right, all of it
 }
 
 TEST(DecToTColor, LeadingZerosAndHighBits) {

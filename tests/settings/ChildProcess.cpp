@@ -4,6 +4,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@ namespace {
 constexpr UINT kKilled = 0xDEAD;
 } // namespace
 
-ChildProcess::ChildProcess(const std::string& program) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
     if (!::CreatePipe(&read, &write, &inherit, 0))
@@ -32,6 +33,8 @@ ChildProcess::ChildProcess(const std::string& program) {
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info{};
     std::string commandLine = "\"" + program + "\"";
+    for (const std::string& argument : arguments)
+        commandLine += " " + argument;
     if (::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                          nullptr, &startup, &info)) {
         ::CloseHandle(info.hThread);
@@ -56,10 +59,14 @@ bool ChildProcess::started() const {
     return process_ != nullptr;
 }
 
-bool ChildProcess::readByte() {
-    char byte = 0;
-    DWORD got = 0;
-    return ::ReadFile(output_, &byte, 1, &got, nullptr) && got == 1;
+bool ChildProcess::readByte(char* byte) {
+    char got = 0;
+    DWORD count = 0;
+    if (!::ReadFile(output_, &got, 1, &count, nullptr) || count != 1)
+        return false;
+    if (byte != nullptr)
+        *byte = got;
+    return true;
 }
 
 bool ChildProcess::kill() {
@@ -71,18 +78,24 @@ bool ChildProcess::kill() {
 
 #else
 
-ChildProcess::ChildProcess(const std::string& program) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+    // No other program this process starts holds either end: the child's writes fail once
+    // this process is gone, and its output ends with the child.
     int out[2];
-    if (::pipe(out) != 0)
+    if (::pipe2(out, O_CLOEXEC) != 0)
         return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string name = program;
-    char* argv[] = {name.data(), nullptr};
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, name.c_str(), &actions, nullptr, argv, environ) == 0) {
+    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         pid_ = pid;
         output_ = out[0];
     } else {
@@ -103,9 +116,13 @@ bool ChildProcess::started() const {
     return pid_ > 0;
 }
 
-bool ChildProcess::readByte() {
-    char byte = 0;
-    return ::read(output_, &byte, 1) == 1;
+bool ChildProcess::readByte(char* byte) {
+    char got = 0;
+    if (::read(output_, &got, 1) != 1)
+        return false;
+    if (byte != nullptr)
+        *byte = got;
+    return true;
 }
 
 bool ChildProcess::kill() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lumidrop::test {
 
@@ -8,14 +9,16 @@ namespace lumidrop::test {
 // any moment as a power cut or a task manager would: at once, with none of its own code run.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::string& program);
+    // Arguments are single words: no blanks or quotes to escape.
+    explicit ChildProcess(const std::string& program,
+                          const std::vector<std::string>& arguments = {});
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
     bool started() const;
-    // Waits for one byte of output; false at the end of output.
-    bool readByte();
+    // Waits for one byte of output and stores it in `byte` if given; false at the end of output.
+    bool readByte(char* byte = nullptr);
     // Ends the process and waits for it; true when it ended from this kill.
     bool kill();
 

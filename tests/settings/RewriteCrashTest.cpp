@@ -13,8 +13,10 @@
 #include <iostream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #ifndef _WIN32
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -34,15 +36,58 @@ std::string fileFor(const test::KeyValues& values) {
 
 } // namespace
 
-// A crash at any moment of a Rewrite leaves the complete old or the complete new file.
+// A crash at any moment of a Rewrite leaves the complete old or the complete new file. The
+// first kill lands inside a write for certain: the loop holds its second Rewrite there, with the
+// new content complete in the temporary file, and says so. The others come at random moments.
 TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
     test::ScratchDir dir;
     const std::string large = fileFor(test::largeValues());
     const std::string small = fileFor(test::smallValues());
     ASSERT_NE(large, small);
+    std::filesystem::remove(kFile);
 
+    const auto takeLeftovers = [] {
+        // A killed write may leave its temporary file; that is the price, not a fault.
+        std::vector<std::string> contents;
+        for (const auto& name : test::otherEntries(".", kFile)) {
+            EXPECT_EQ(name.rfind("lumidrop.cfg.tmp-", 0), 0u) << name;
+            contents.push_back(test::readBytes(name));
+            std::filesystem::remove(name);
+        }
+        return contents;
+    };
+
+    {
+        test::ChildProcess loop(LUMIDROP_REWRITE_LOOP, {"hold"});
+        ASSERT_TRUE(loop.started());
+        char said = 0;
+        ASSERT_TRUE(loop.readByte(&said));
+        ASSERT_EQ(said, 'x'); // the first Rewrite, complete: the large set
+        ASSERT_TRUE(loop.readByte(&said));
+        ASSERT_EQ(said, 'w'); // the second, inside its write
+        ASSERT_TRUE(loop.kill());
+    }
+    EXPECT_EQ(test::readBytes(kFile), large);
+    EXPECT_EQ(takeLeftovers(), std::vector<std::string>{small});
+
+    // The random strikes spread over two whole Rewrites, however long one takes here.
+    std::chrono::microseconds period{};
+    {
+        test::ChildProcess loop(LUMIDROP_REWRITE_LOOP);
+        ASSERT_TRUE(loop.started());
+        ASSERT_TRUE(loop.readByte());
+        constexpr int kTimed = 8;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTimed; ++i)
+            ASSERT_TRUE(loop.readByte());
+        period = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - start) /
+                 kTimed;
+        ASSERT_TRUE(loop.kill());
+    }
+    takeLeftovers();
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    std::uniform_int_distribution<long long> delayMicroseconds(0, 2 * period.count());
     // At least a few dozen kills however slow the machine; more while time allows.
     constexpr int kMinRounds = 30;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -64,18 +109,11 @@ TEST(RewriteCrash, KilledAtRandomMomentsLeavesOldOrNewFile) {
         (now == large ? sawLarge : sawSmall)++;
         SettingsStore store;
         EXPECT_NO_THROW(store.readString("Color", ""));
-
-        // A killed write may leave its temporary file; that is the price, not a fault.
-        const auto leftovers = test::otherEntries(".", kFile);
-        for (const auto& name : leftovers) {
-            ASSERT_EQ(name.rfind("lumidrop.cfg.tmp-", 0), 0u) << name;
-            std::filesystem::remove(name);
-        }
-        interrupted += leftovers.empty() ? 0 : 1;
+        interrupted += takeLeftovers().empty() ? 0 : 1;
     }
-    EXPECT_GT(interrupted, 0) << "no kill landed inside a write; the test proved nothing";
-    std::cout << rounds << " kills, " << interrupted
-              << " inside a write; file then held the large set " << sawLarge
+    std::cout << "1 kill held inside a write, then " << rounds << " at random moments over "
+              << 2 * period.count() << " us, " << interrupted
+              << " of them inside a write; file then held the large set " << sawLarge
               << " times, the small set " << sawSmall << " times\n";
 }
 
@@ -93,12 +131,15 @@ TEST(RewriteFullDisk, FileSizeLimitLeavesTheOldFile) {
 
 namespace {
 
+// A small tmpfs, mounted in a mount namespace of this process's own: nobody else sees it, and it
+// goes with the process however that ends, killed included.
 class TmpfsMount {
 public:
     explicit TmpfsMount(const std::string& where) : where_(where) {
         std::filesystem::create_directory(where_);
-        mounted_ =
-            ::geteuid() == 0 && ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=16k") == 0;
+        mounted_ = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=16k") == 0;
     }
     ~TmpfsMount() {
         if (mounted_)

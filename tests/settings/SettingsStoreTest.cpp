@@ -453,11 +453,24 @@ TEST_F(Store, UnreadableFileAndUnwritableFolder) {
 #endif
 }
 
-#ifdef _WIN32
-TEST(LinkedStore, FollowsNoLinksOnWindows) {
-    GTEST_SKIP() << "on Windows the settings file is replaced under its own name, link or not";
+// A second name of the settings file keeps the old content: the close replaces the name it
+// saves under, and never writes the file behind it in place. On Windows that is all a link
+// gets: the name itself is replaced (a hard link here, since Wine makes no symbolic ones).
+TEST_F(Store, HardLinkedFileIsReplacedUnderItsOwnName) {
+    std::filesystem::create_directory("dotfiles");
+    const std::string old = root("Color=\"#123456\"");
+    writeBytes("dotfiles/lumidrop.cfg", old);
+    std::filesystem::create_hard_link("dotfiles/lumidrop.cfg", kFile);
+    EXPECT_EQ(store.readString("Color", ""), "#123456");
+
+    store.rewrite(closeDefaults());
+    EXPECT_EQ(readBytes(kFile), kDefaultFile);
+    EXPECT_EQ(readBytes("dotfiles/lumidrop.cfg"), old);
+    EXPECT_EQ(test::otherEntries(".", kFile), std::vector<std::string>{"dotfiles"});
+    EXPECT_EQ(test::otherEntries("dotfiles", "lumidrop.cfg"), std::vector<std::string>{});
 }
-#else
+
+#ifndef _WIN32
 // A settings file kept elsewhere (a dotfiles folder) and linked into the working directory.
 class LinkedStore : public Store {
 protected:

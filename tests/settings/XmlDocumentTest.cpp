@@ -169,6 +169,9 @@ TEST(XmlDocumentParse, FailureMessages) {
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CONFIG v=\"Gr\xC3\xBCn\"/>",
          wrongEncoding},
         {"\xEF\xBB\xBF<?xml version='1.0' encoding='US-ASCII'?><CONFIG/>", wrongEncoding},
+        // Names as long as "UTF-8".
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-7'?><CONFIG/>", wrongEncoding},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='UCS-2'?><CONFIG/>", wrongEncoding},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseError(c.input), c.message) << c.input;

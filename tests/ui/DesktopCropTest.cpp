@@ -124,6 +124,8 @@ void DesktopCropTest::layoutInDevicePixels_data() {
         << QRect(2560, 100, 1280, 1024) << QRect(0, 0, 2560, 1440) << 1.0;
     QTest::newRow("scale 3 below another")
         << QRect(0, 1080, 3840, 2160) << QRect(0, 0, 1920, 1080) << 3.0;
+    QTest::newRow("scale 2 right of one at negative x")
+        << QRect(0, 0, 2560, 1440) << QRect(-1280, 0, 1280, 1024) << 2.0;
 }
 
 // Mutter without fractional scaling lays monitors out in device pixels, and Qt reports that

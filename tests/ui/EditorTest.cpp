@@ -161,6 +161,7 @@ private slots:
         QTest::newRow("zero") << "0" << 0;
         QTest::newRow("leading plus") << "+9" << 9;
         QTest::newRow("plus alone") << "+" << 100;
+        QTest::newRow("sign after the digits") << "5-" << 5;
         QTest::newRow("leading zeros") << "0042" << 42;
         QTest::newRow("far past the range") << "99999999999" << 255;
     }

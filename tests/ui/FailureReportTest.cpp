@@ -71,6 +71,10 @@ private slots:
             << QByteArray("Hi \xF0\x9F\x98\x80") << QStringLiteral("Hi 😀.") + tail;
         QTest::newRow("truncated utf-8 converted")
             << QByteArray("x\xC3") << QStringLiteral("xÃ.") + tail;
+        QTest::newRow("lone continuation byte converted")
+            << QByteArray("\x80") << QString(QChar(0x80)) + "." + tail;
+        QTest::newRow("overlong lead byte with three continuations converted")
+            << QByteArray("\xC1\xBF\xBF\xBF") << QStringLiteral("Á¿¿¿.") + tail;
     }
     void composedText() {
         QFETCH(QByteArray, message);

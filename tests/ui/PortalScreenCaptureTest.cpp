@@ -24,8 +24,12 @@
 #include <QtTest>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using lumidrop::CaptureError;
 using lumidrop::makeScreenCapture;
@@ -165,6 +169,12 @@ void PortalScreenCaptureTest::initTestCase() {
             .arg(dir_.path())
             .toUtf8());
     config.close();
+    // The bus ends with the test however the test ends: a failure, a crash or a kill.
+    const pid_t test = ::getpid();
+    daemon_.setChildProcessModifier([test] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test)
+            ::_exit(127);
+    });
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
                    QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});

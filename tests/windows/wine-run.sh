@@ -9,8 +9,14 @@ dll_folders="$2"
 shift 2
 
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko: nothing here needs them, and their installers would ask. No menu entries
+# for the desktop, which Wine would write into the user's home.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}"
+# Whatever else Wine keeps for the user goes into a home beside the prefix, not into the home of
+# whoever runs the tests.
+export HOME="$WINEPREFIX.home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+mkdir -p "$HOME"
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
 
@@ -29,6 +35,13 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     DISPLAY= "$wine" wineboot -i </dev/null >/dev/null 2>&1 9>&-
     "$server" -w 9>&-
   fi
+  # The prefix links the Windows user's Desktop, Documents and the like to the home it was made
+  # with; a prefix made before the home above was its own still leads into the user's.
+  for link in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
+    if [ -L "$link" ] && [ "$(readlink "$link")" != "$HOME" ]; then
+      ln -sfn "$HOME" "$link"
+    fi
+  done
   if "$server" -p60 2>/dev/null 9>&-; then
     "$wine" cmd /c exit </dev/null >/dev/null 2>&1 9>&-
   fi
