@@ -8,7 +8,7 @@ set -euo pipefail
 set_name="${1:-test}"
 
 run_packages=(
-  cmake g++ pkgconf
+  cmake make g++ pkgconf  # make: CMake's generator, not always installed beside it
   # Qt and its platform plugins: xcb for X11, qt6-wayland to run natively under Wayland.
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   libexpat1-dev  # the settings file
@@ -32,13 +32,14 @@ test_packages=(
   mate-settings-daemon-common muffin cinnamon-settings-daemon mutter kwin-x11 kwin-style-breeze
   wmctrl
   libsm-dev libice-dev  # the e2e tests' own session manager
-  desktop-file-utils appstream dpkg-dev file  # the packaging tests: validators, cpack's dpkg-shlibdeps
+  # The packaging tests: validators, cpack's dpkg-shlibdeps, readelf on the packed program.
+  desktop-file-utils appstream dpkg-dev file binutils
   lintian  # and Debian's own check of the package
   # The headless Wayland desktop of tests/wayland: sway, its own session bus, the desktop
   # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one),
   # grim for screenshots and pixels, wtype for keys.
-  sway dbus xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
-  grim wtype jq
+  sway dbus dbus-daemon dbus-bin xdg-desktop-portal xdg-desktop-portal-wlr
+  xdg-desktop-portal-gtk pipewire pipewire-bin grim wtype jq
   # The GNOME and KDE Plasma test-beds beside it (gnome-stack.sh, kde-stack.sh): the shell and
   # its portal back-end with dconf for the shell's settings, gdbus to drive them; kwin_wayland
   # and KDE's portal back-end, a Qt 5 program whose screenshot code loads QML even when it asks
@@ -47,7 +48,7 @@ test_packages=(
   kwin-wayland xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
   qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
   libgl1-mesa-dri procps
-  at-spi2-core python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
+  at-spi2-core python3 python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
   stress-ng  # scripts/flake-hunt.sh: the load the tests are repeated under
 )
 
