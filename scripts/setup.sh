@@ -89,14 +89,18 @@ if [ "$(id -u)" -ne 0 ]; then
     cannot_install "Installing them takes root, and sudo is not installed." \
       "install sudo and allow $(id -un) to use it (as root: apt-get install sudo, then adduser $(id -un) sudo, and log in again)"
   fi
-  # Without a password first, so that a run with no one at a terminal never waits for one;
-  # sudo cannot tell, before a password, whether it would let the user in at all.
+  # Nothing here waits for a password with no one at a terminal to type it. sudo -v without
+  # one turns away at once a user it never lets in, and otherwise says it wants the password.
   if ! sudo -n true 2>/dev/null; then
-    if [ -t 0 ]; then
+    answer="$(LC_ALL=C sudo -n -v 2>&1)" || true
+    answer="${answer##*$'\n'}"
+    if grep -q 'may not run sudo' <<<"$answer"; then
+      cannot_install "Installing them takes root, and sudo does not let $(id -un) in: $answer"
+    elif [ -t 0 ]; then
       echo "Installing them takes root: sudo asks for $(id -un)'s password." >&2
       sudo -v || cannot_install "sudo did not let $(id -un) install them."
     else
-      cannot_install "Installing them takes root, and sudo wants a password or does not allow $(id -un); there is no terminal to ask on."
+      cannot_install "Installing them takes root, and sudo wants $(id -un)'s password; there is no terminal to ask on."
     fi
   fi
   sudo=(sudo)

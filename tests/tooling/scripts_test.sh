@@ -15,15 +15,19 @@ stub dpkg-query '[ -n "${FAKE_INSTALLED:-}" ] && echo "install ok installed"; ex
 stub apt-get 'echo "apt-get $*" >>"$CALLS"'
 
 # setup UID SUDO [SET]: runs the set-up of SET as UID, where SUDO is none (not installed),
-# nopasswd, password (sudo asks for one and takes it) or refused (the user is not in sudoers);
-# sets STATUS, ERR (its stderr) and RAN (the commands it ran). TTY=1 runs it at a terminal, and
-# ERR is then all it printed; otherwise its stdin is not one, as in CI.
+# nopasswd, password (sudo asks for one and takes it), wrong (asks and turns it down) or refused
+# (the user is not in sudoers); sets STATUS, ERR (its stderr) and RAN (the commands it ran).
+# TTY=1 runs it at a terminal, and ERR is then all it printed; otherwise its stdin is not one,
+# as in CI.
 setup() {
   rm -f "$bin/sudo" "$work/calls"
-  [ "$2" = none ] || stub sudo 'case "$1" in
-    -n) [ "$SUDO" = nopasswd ] ;;
-    -v) echo "sudo -v" >>"$CALLS"
-        [ "$SUDO" = password ] || { echo "$(id -un) is not in the sudoers file." >&2; exit 1; } ;;
+  [ "$2" = none ] || stub sudo 'case "$1 ${2:-}" in
+    "-n true") [ "$SUDO" = nopasswd ] ;;
+    "-n -v")
+      [ "$SUDO" != refused ] || { echo "Sorry, user $(id -un) may not run sudo on host." >&2; exit 1; }
+      [ "$SUDO" = nopasswd ] || { echo "sudo: a password is required" >&2; exit 1; } ;;
+    "-v "*) echo "sudo -v" >>"$CALLS"
+      [ "$SUDO" = password ] || { echo "sudo: 3 incorrect password attempts" >&2; exit 1; } ;;
     *) echo "sudo $1" >>"$CALLS"; "$@" ;;
   esac'
   local run=(env FAKE_UID="$1" SUDO="$2" CALLS="$work/calls" PATH="$bin"
@@ -69,15 +73,25 @@ installed "with sudo"
 setup 1000 password
 refused "where sudo wants a password, without a terminal"
 grep -q 'no terminal' <<<"$ERR" || fail "the set-up does not say why: $ERR"
+! grep -q 'sudo -v' <<<"$RAN" || fail "sudo asked for a password with no one to type it"
 
 TTY=1 setup 1000 password
 installed "where sudo wants a password, at a terminal"
 grep -q '^sudo -v' <<<"$RAN" || fail "sudo was not asked to take the password: $RAN"
 
-TTY=1 setup 1000 refused
-refused "for a user sudo refuses"
-grep -q 'newcomer is not in the sudoers file' <<<"$ERR" && grep -q 'adduser newcomer sudo' <<<"$ERR" ||
-  fail "the set-up does not pass on sudo's answer and the way out: $ERR"
+TTY=1 setup 1000 wrong
+refused "where sudo turns the password down"
+grep -q 'sudo did not let newcomer install them' <<<"$ERR" || fail "the set-up does not say why: $ERR"
+
+# A user sudo never lets in is told so at once, at a terminal or not, and asked for no password.
+for TTY in 0 1; do
+  setup 1000 refused
+  refused "for a user sudo refuses (terminal: $TTY)"
+  grep -q 'sudo does not let newcomer in: Sorry, user newcomer may not run sudo' <<<"$ERR" &&
+    grep -q 'adduser newcomer sudo' <<<"$ERR" || fail "the set-up does not say why and the way out: $ERR"
+  ! grep -q 'sudo -v' <<<"$RAN" || fail "sudo asked a refused user for a password"
+done
+TTY=0
 
 setup 0 none
 installed root
