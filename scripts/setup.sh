@@ -100,7 +100,8 @@ if [ "$(id -u)" -ne 0 ]; then
       echo "Installing them takes root: sudo asks for $(id -un)'s password." >&2
       sudo -v || cannot_install "sudo did not let $(id -un) install them."
     else
-      cannot_install "Installing them takes root, and sudo wants $(id -un)'s password; there is no terminal to ask on."
+      cannot_install "Installing them takes root, and sudo wants $(id -un)'s password; there is no terminal to ask on." \
+        "open a terminal, where sudo can ask for it"
     fi
   fi
   sudo=(sudo)

@@ -72,7 +72,8 @@ installed "with sudo"
 # In CI nobody is there to type a password: the set-up must stop, not wait.
 setup 1000 password
 refused "where sudo wants a password, without a terminal"
-grep -q 'no terminal' <<<"$ERR" || fail "the set-up does not say why: $ERR"
+grep -q 'no terminal' <<<"$ERR" && grep -q 'open a terminal' <<<"$ERR" ||
+  fail "the set-up does not say why and the way out: $ERR"
 ! grep -q 'sudo -v' <<<"$RAN" || fail "sudo asked for a password with no one to type it"
 
 TTY=1 setup 1000 password
