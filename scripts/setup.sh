@@ -36,9 +36,9 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file binutils
   lintian  # and Debian's own check of the package
   # The headless Wayland desktop of tests/wayland: sway, its own session bus, the desktop
-  # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one),
-  # grim for screenshots and pixels, wtype for keys.
-  sway dbus dbus-daemon dbus-bin xdg-desktop-portal xdg-desktop-portal-wlr
+  # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one;
+  # fusermount3 takes its document store down), grim for screenshots and pixels, wtype for keys.
+  sway dbus dbus-daemon dbus-bin xdg-desktop-portal fuse3 xdg-desktop-portal-wlr
   xdg-desktop-portal-gtk pipewire pipewire-bin grim wtype jq
   # The GNOME and KDE Plasma test-beds beside it (gnome-stack.sh, kde-stack.sh): the shell and
   # its portal back-end with dconf for the shell's settings, gdbus to drive them; kwin_wayland
