@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lumidrop needs to build, run and test; quiet when all are there.
+# Installs the Debian packages Lumidrop needs; quiet when all are there.
+# Usage: scripts/setup.sh [run|test]
+#   run   what building and running the program need (scripts/run.sh)
+#   test  that and everything the whole test suite uses: the desktops it tests on, the
+#         validators, the fuzzing compiler (scripts/test.sh; the default)
 set -euo pipefail
+set_name="${1:-test}"
 
-packages=(
-  cmake g++ pkgconf
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libexpat1-dev
-  libxml2-dev  # the second XML parser of the differential fuzz target, never the program
+run_packages=(
+  cmake make g++ pkgconf  # make: CMake's generator, not always installed beside it
+  # Qt and its platform plugins: xcb for X11, qt6-wayland to run natively under Wayland.
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+  libexpat1-dev  # the settings file
+  libxcb1-dev libxcb-shm0-dev  # the X11 capture through MIT-SHM
+  # The program's own screen copy under Wayland: the client library and wayland-scanner.
+  libwayland-dev libwayland-bin
+  fonts-dejavu-core  # text in the window, on a machine that has no other font
+)
+
+test_packages=(
   libgtest-dev
+  libxml2-dev  # the second XML parser of the differential fuzz target, never the program
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
   clang-format  # the layout check of the sources
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
-  libxcb1-dev libxcb-shm0-dev  # the X11 capture through MIT-SHM
   libxcb-damage0-dev libxcb-xtest0-dev  # the sniff benchmark's paint watch and pointer
   # The X11 desktops of tests/e2e/desktops: window managers, panels, a compositor, wmctrl; marco
   # and muffin abort without their settings daemons' schemas, KWin has no title bars without
@@ -20,17 +32,14 @@ packages=(
   mate-settings-daemon-common muffin cinnamon-settings-daemon mutter kwin-x11 kwin-style-breeze
   wmctrl
   libsm-dev libice-dev  # the e2e tests' own session manager
-  fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev file  # the packaging tests: validators, cpack's dpkg-shlibdeps
+  # The packaging tests: validators, cpack's dpkg-shlibdeps, readelf on the packed program.
+  desktop-file-utils appstream dpkg-dev file binutils
   lintian  # and Debian's own check of the package
   # The headless Wayland desktop of tests/wayland: sway, its own session bus, the desktop
-  # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one),
-  # grim for screenshots and pixels, wtype for keys.
-  sway dbus xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
-  grim wtype jq qt6-wayland
-  # The program's own screen copy under Wayland, the tests' pointer client and the benchmark's
-  # frame clock: the Wayland client library and wayland-scanner.
-  libwayland-dev libwayland-bin
+  # portal (Debian's 1.16 offers Screenshot only beside an Access back-end, here the GTK one;
+  # fusermount3 takes its document store down), grim for screenshots and pixels, wtype for keys.
+  sway dbus dbus-daemon dbus-bin xdg-desktop-portal fuse3 xdg-desktop-portal-wlr
+  xdg-desktop-portal-gtk pipewire pipewire-bin grim wtype jq
   # The GNOME and KDE Plasma test-beds beside it (gnome-stack.sh, kde-stack.sh): the shell and
   # its portal back-end with dconf for the shell's settings, gdbus to drive them; kwin_wayland
   # and KDE's portal back-end, a Qt 5 program whose screenshot code loads QML even when it asks
@@ -39,9 +48,15 @@ packages=(
   kwin-wayland xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
   qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
   libgl1-mesa-dri procps
-  at-spi2-core python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
+  at-spi2-core python3 python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
   stress-ng  # scripts/flake-hunt.sh: the load the tests are repeated under
 )
+
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -51,21 +66,46 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# cannot_install WHY [HOW]: names the missing packages, the command that installs them as root
+# and HOW the user could do it with sudo instead, then stops.
+cannot_install() {
+  local user how
+  user="$(id -un)"
+  how="${2:-allow $user to use sudo (as root: adduser $user sudo, then log in again)}"
+  cat >&2 <<EOF
+Lumidrop needs Debian packages that are not installed:
+  ${missing[*]}
+$1
+Install them as root:
+  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'
+or $how, and run this again.
+EOF
+  exit 1
+}
+
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
-    cat >&2 <<EOF
-Lumidrop needs Debian packages that are not installed:
-  ${missing[*]}
-Installing them takes root, and sudo is not installed. Either install them as root:
-  su -c 'apt-get install --no-install-recommends ${missing[*]}'
-or install sudo and allow your user to use it (as root: apt-get install sudo, then
-adduser $(id -un) sudo, and log in again), and run this again.
-EOF
-    exit 1
+    cannot_install "Installing them takes root, and sudo is not installed." \
+      "install sudo and allow $(id -un) to use it (as root: apt-get install sudo, then adduser $(id -un) sudo, and log in again)"
+  fi
+  # Nothing here waits for a password with no one at a terminal to type it. sudo -v without
+  # one turns away at once a user it never lets in, and otherwise says it wants the password.
+  if ! sudo -n true 2>/dev/null; then
+    answer="$(LC_ALL=C sudo -n -v 2>&1)" || true
+    answer="${answer##*$'\n'}"
+    if grep -q 'may not run sudo' <<<"$answer"; then
+      cannot_install "Installing them takes root, and sudo does not let $(id -un) in: $answer"
+    elif [ -t 0 ]; then
+      echo "Installing them takes root: sudo asks for $(id -un)'s password." >&2
+      sudo -v || cannot_install "sudo did not let $(id -un) install them."
+    else
+      cannot_install "Installing them takes root, and sudo wants $(id -un)'s password; there is no terminal to ask on." \
+        "open a terminal, where sudo can ask for it"
+    fi
   fi
   sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
