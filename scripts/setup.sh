@@ -16,6 +16,8 @@ run_packages=(
   # The program's own screen copy under Wayland: the client library and wayland-scanner.
   libwayland-dev libwayland-bin
   fonts-dejavu-core  # text in the window, on a machine that has no other font
+  # The window's languages: lrelease at build time, and Qt's own texts (the colour chooser's).
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 test_packages=(
@@ -49,6 +51,7 @@ test_packages=(
   qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
   libgl1-mesa-dri procps
   at-spi2-core python3 python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
+  fonts-droid-fallback  # Chinese and Japanese glyphs for the captions' fit test
   stress-ng  # scripts/flake-hunt.sh: the load the tests are repeated under
 )
 
