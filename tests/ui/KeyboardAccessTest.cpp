@@ -2,6 +2,8 @@
 // swatches and the link, the swatch menu, the accessible actions and states, the fields' text
 // as a screen reader reads it, and no write of a text a field shows already.
 #include "MainWindow.hpp"
+#include "SniffFixtures.hpp"
+#include "SniffWindow.hpp"
 #include "UrlCatcher.hpp"
 #include "WindowParts.hpp"
 
@@ -249,6 +251,34 @@ private slots:
             QCOMPARE(value->currentValue().toInt(), text.toInt());
             QCOMPARE(value->maximumValue().toInt(), 255);
         }
+    }
+
+    // The window is a window to a screen reader (Qt's default is a filler); the pick window
+    // says what it is and how to leave it, and its keys still do nothing.
+    void windowsTellWhatTheyAre() {
+        QCOMPARE(accessible(w_.get())->role(), QAccessible::Window);
+        QCOMPARE(accessible(w_.get())->text(QAccessible::Name), w_->windowTitle());
+
+        w_->setScreenCapture(std::make_unique<sniff_fixtures::FakeCapture>());
+        QString name;
+        QString description;
+        bool openAfterKeys = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* pick = qobject_cast<SniffWindow*>(QApplication::activeModalWidget());
+            if (pick == nullptr)
+                return;
+            name = accessible(pick)->text(QAccessible::Name);
+            description = accessible(pick)->text(QAccessible::Description);
+            QTest::keyClick(pick, Qt::Key_Escape);
+            QTest::keyClick(pick, Qt::Key_Return);
+            openAfterKeys = pick->isVisible();
+            pick->close();
+        });
+        QTest::mouseClick(ui().sniffButton, Qt::LeftButton);
+        QCOMPARE(name, QStringLiteral("Pick a colour from the screen"));
+        QVERIFY2(description.contains(QStringLiteral("mouse button")), qPrintable(description));
+        QVERIFY2(description.contains(QStringLiteral("Alt+F4")), qPrintable(description));
+        QVERIFY(openAfterKeys);
     }
 
     // A field that shows the applied code already is not written again: its typing stays
