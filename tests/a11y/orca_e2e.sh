@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window by keyboard alone, as Orca speaks it: the whole Tab cycle with each stop's name,
-# role, value and state; a swatch selected with Space and used through its menu; the link
-# opened with Return; a code applied with Return spoken once; a spin box's new value whole; the
-# sniff saying what to do. Every check waits for the line Orca speaks (orca_lib.sh).
+# role, value and state; a swatch selected with Space, read in flat review and used through
+# its menu; the link opened with Return; a code applied with Return spoken once; a spin box's
+# new value whole; the sniff saying what to do. Every check waits for the line Orca speaks (orca_lib.sh).
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/orca_lib.sh"
 
@@ -65,6 +65,10 @@ grep -q '^https\?://' "$E2E_WORK/opened" || fail "Return on the link opened no w
 step shift+Tab "Swatch 10."
 for i in 9 8 7 6 5 4 3; do step shift+Tab "Swatch $i."; done
 step space "selected"
+# Flat review's current line (keypad 8): the row of swatches by their codes and states.
+from=$(mark)
+xdotool key KP_Up
+hear 20 "$from" "#FFFF00 not selected #FF6600 selected #FF0000 not selected"
 step Menu "Use colour."
 # Orca may or may not speak the swatch again as the menu closes: the panel says what happened.
 xdotool key Return
