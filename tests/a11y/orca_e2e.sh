@@ -61,22 +61,11 @@ xdotool key Return
 wait_for 10 '[ -s "$E2E_WORK/opened" ]' || fail "Return on the link opened nothing"
 grep -q '^https\?://' "$E2E_WORK/opened" || fail "Return on the link opened no web page"
 
-# Swatch 3 (#FF6600): Space selects it, its menu's first entry makes its colour current.
+# Back to the web code field, past the swatches.
 step shift+Tab "Swatch 10."
-for i in 9 8 7 6 5 4 3; do step shift+Tab "Swatch $i."; done
-step space "selected"
-# Flat review's current line (keypad 8): the row of swatches by their codes and states.
-from=$(mark)
-xdotool key KP_Up
-hear 20 "$from" "#FFFF00 not selected #FF6600 selected #FF0000 not selected"
-step Menu "Use colour."
-# Orca may or may not speak the swatch again as the menu closes: the panel says what happened.
-xdotool key Return
-wait_for 10 '[ "$(panel_colour)" = FF6600 ]' || fail "Use colour did not make #FF6600 current"
-step shift+Tab "Swatch 2."
-step shift+Tab "Swatch 1."
-step shift+Tab "Decimal code text." "16737792 selected."
-step shift+Tab "Web code text." "#FF6600 selected."
+for i in 9 8 7 6 5 4 3 2 1; do step shift+Tab "Swatch $i."; done
+step shift+Tab "Decimal code text." "0 selected."
+step shift+Tab "Web code text." "#000000 selected."
 
 # A code applied with Return is spoken once at most, and the decimal code after it whole.
 xdotool key ctrl+a
@@ -120,5 +109,20 @@ from=$(mark)
 read -r px py < <(client_to_root 20 20)
 xdotool mousemove "$px" "$py" click 1
 hear 20 "$from" "Sniff push button."
+
+# Swatch 3 (#FF6600): Space selects it, its menu's first entry makes its colour current. Last:
+# once the menu closes, Qt gives the window back its activation a moment later, and Orca may
+# take a key pressed meanwhile for one in a window that is not active.
+step shift+Tab "Odrenvale's Open Source Software link."
+step shift+Tab "Swatch 10."
+for i in 9 8 7 6 5 4 3; do step shift+Tab "Swatch $i."; done
+step space "selected"
+# Flat review's current line (keypad 8): the row of swatches by their codes and states.
+from=$(mark)
+xdotool key KP_Up
+hear 20 "$from" "#FFFF00 not selected #FF6600 selected #FF0000 not selected"
+step Menu "Use colour."
+xdotool key Return
+wait_for 10 '[ "$(panel_colour)" = FF6600 ]' || fail "Use colour did not make #FF6600 current"
 
 echo "orca_e2e: passed"
