@@ -122,6 +122,22 @@ private slots:
         QCOMPARE(focused(), static_cast<QWidget*>(ui().webCodeField));
     }
 
+    // The focus shows: a focused swatch or link is drawn otherwise than an unfocused one, and
+    // the outline goes with the focus.
+    void theFocusShows() {
+        for (QWidget* control :
+             {static_cast<QWidget*>(ui().swatches[4]), static_cast<QWidget*>(ui().siteLink)}) {
+            ui().sniffButton->setFocus();
+            const QImage before = control->grab().toImage();
+            control->setFocus(Qt::TabFocusReason);
+            QVERIFY(control->hasFocus());
+            const QImage focused = control->grab().toImage();
+            ui().sniffButton->setFocus();
+            QVERIFY2(focused != before, qPrintable(control->objectName()));
+            QCOMPARE(control->grab().toImage(), before);
+        }
+    }
+
     void spaceSelectsTheFocusedSwatch() {
         ui().swatches[7]->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui().swatches[7], Qt::Key_Space);
