@@ -199,16 +199,6 @@
         <translation>Lumidrop-Plakette</translation>
     </message>
     <message>
-        <source>%1 channel slider, 0 to 255</source>
-        <extracomment>A screen reader&apos;s description of a colour channel&apos;s slider; %1 is the channel&apos;s name (Red, Green or Blue as translated above).</extracomment>
-        <translation>Schieberegler für %1, 0 bis 255</translation>
-    </message>
-    <message>
-        <source>%1 channel value, 0 to 255</source>
-        <extracomment>A screen reader&apos;s description of a colour channel&apos;s spin box; %1 is the channel&apos;s name (Red, Green or Blue as translated above).</extracomment>
-        <translation>Wert für %1, 0 bis 255</translation>
-    </message>
-    <message>
         <source>The current colour as a decimal number; Enter applies it</source>
         <translation>Die aktuelle Farbe als Dezimalzahl; die Eingabetaste übernimmt sie</translation>
     </message>
@@ -238,6 +228,24 @@
         <source>Choose a color</source>
         <extracomment>Title of the colour chooser dialog.</extracomment>
         <translation>Farbe wählen</translation>
+    </message>
+    <message>
+        <source>From 0 to 255</source>
+        <extracomment>A screen reader&apos;s description of a colour channel&apos;s slider and spin box, said after their name and role (&quot;Red slider 0&quot;): the range of the channel&apos;s values.</extracomment>
+        <translation>Von 0 bis 255</translation>
+    </message>
+</context>
+<context>
+    <name>lumidrop::SniffWindow</name>
+    <message>
+        <source>Pick a colour from the screen</source>
+        <extracomment>What a screen reader calls the full-screen window of a sniff, said as it opens.</extracomment>
+        <translation>Eine Farbe vom Bildschirm nehmen</translation>
+    </message>
+    <message>
+        <source>Release a mouse button to take the colour of the pixel under the pointer. To leave without picking, close this window with the desktop&apos;s close key, such as Alt+F4.</source>
+        <extracomment>Said after the name as the sniff window opens. Alt+F4 is the usual close key; keep it as the desktop names it.</extracomment>
+        <translation>Lassen Sie eine Maustaste los, um die Farbe des Pixels unter dem Zeiger zu übernehmen. Um ohne Auswahl zu beenden, schließen Sie dieses Fenster mit der Schließen-Taste des Desktops, etwa Alt+F4.</translation>
     </message>
 </context>
 </TS>

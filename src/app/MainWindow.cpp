@@ -246,16 +246,14 @@ void MainWindow::createControls() {
     };
     for (const auto& [control, name] : accessible)
         control->setAccessibleName(name);
+    // A screen reader says the name and the role first; the description adds only the range.
+    //: A screen reader's description of a colour channel's slider and spin box, said after
+    //: their name and role ("Red slider 0"): the range of the channel's values.
+    const QString channelRange = tr("From 0 to 255");
     for (QWidget* slider : sliders)
-        //: A screen reader's description of a colour channel's slider; %1 is the channel's
-        //: name (Red, Green or Blue as translated above).
-        slider->setAccessibleDescription(
-            tr("%1 channel slider, 0 to 255").arg(slider->accessibleName()));
+        slider->setAccessibleDescription(channelRange);
     for (QWidget* spin : spins)
-        //: A screen reader's description of a colour channel's spin box; %1 is the channel's
-        //: name (Red, Green or Blue as translated above).
-        spin->setAccessibleDescription(
-            tr("%1 channel value, 0 to 255").arg(spin->accessibleName()));
+        spin->setAccessibleDescription(channelRange);
     decimalField->setAccessibleDescription(
         tr("The current colour as a decimal number; Enter applies it"));
     //: #RRGGBB is the code's form and stays as it is.
@@ -267,11 +265,16 @@ void MainWindow::createControls() {
         //: What a screen reader calls one of the ten colour swatches; %1 is its number, 1 to 10.
         swatches[i]->setAccessibleName(tr("Swatch %1").arg(i + 1));
 
-    // Only these take the focus, in this order; the panel is skipped.
+    // Only these take the focus, in this order; the panel is skipped. The swatches and the
+    // link take it from Tab alone, so a click on them leaves it where it was.
     colourPanel->setFocusPolicy(Qt::NoFocus);
-    QWidget* const tabOrder[] = {redSlider, redSpin,      greenSlider,  greenSpin,    blueSlider,
-                                 blueSpin,  chooseButton, webCodeField, decimalField, sniffButton};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+    std::vector<QWidget*> tabOrder = {redSlider,    redSpin,      greenSlider,
+                                      greenSpin,    blueSlider,   blueSpin,
+                                      chooseButton, webCodeField, decimalField};
+    tabOrder.insert(tabOrder.end(), swatches.begin(), swatches.end());
+    tabOrder.push_back(siteLink);
+    tabOrder.push_back(sniffButton);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     chooser = new ColourChooser(this);

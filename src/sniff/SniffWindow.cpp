@@ -23,6 +23,14 @@ SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       snapshot_(std::move(snapshot)) {
     setObjectName(QStringLiteral("PickForm"));
+    // What a screen reader says as the window opens: it shows nothing but the frozen screen.
+    //: What a screen reader calls the full-screen window of a sniff, said as it opens.
+    setAccessibleName(tr("Pick a colour from the screen"));
+    //: Said after the name as the sniff window opens. Alt+F4 is the usual close key; keep it
+    //: as the desktop names it.
+    setAccessibleDescription(tr("Release a mouse button to take the colour of the pixel under "
+                                "the pointer. To leave without picking, close this window with "
+                                "the desktop's close key, such as Alt+F4."));
     // Every pixel comes from the snapshot: no background fill before each paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -37,6 +37,7 @@ bool readWholeNumber(const QString& text, int minValue, int maxValue, int& out) 
 } // namespace
 
 ChannelSpinBox::ChannelSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
+    installAccessibleControls();
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     showValue();

@@ -7,8 +7,8 @@ namespace lumidrop {
 // A whole-number spin box whose writes from code never notify and whose typing accepts any
 // number, clamping it (a QSpinBox refuses a typed "300" and notifies on every setValue).
 //
-// Qt's accessibility for spin boxes reads the value, range and step through these properties;
-// a screen reader that sets the value makes the user's change.
+// Its accessible interface (AccessibleControls) reads the value, range and step through these
+// properties; a screen reader that sets the value makes the user's change.
 class ChannelSpinBox : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int value READ value WRITE setValueAsUser)

@@ -1,5 +1,7 @@
 #include "CodeField.hpp"
 
+#include "AccessibleControls.hpp"
+
 #include <QKeyEvent>
 #include <QValidator>
 
@@ -44,10 +46,19 @@ private:
 };
 
 CodeField::CodeField(QWidget* parent) : QLineEdit(parent) {
+    installAccessibleControls();
     setValidator(new TypingLimit(*this));
 }
 
 void CodeField::showText(const QString& text) {
+    // The same text again is no change: what setText would still do to the cursor and the
+    // selection is done, without a new text that a screen reader would read out once more.
+    if (text == this->text()) {
+        deselect();
+        setCursorPosition(static_cast<int>(text.size()));
+        setModified(false);
+        return;
+    }
     showing_ = true;
     setText(text);
     showing_ = false;

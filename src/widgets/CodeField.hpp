@@ -19,7 +19,8 @@ public:
     int typingLimit() const { return typingLimit_; }
     void setTypingLimit(int limit) { typingLimit_ = limit; }
 
-    // Shows `text` whole, as setText does without a limit.
+    // Shows `text` whole, as setText does without a limit. The text the field shows already
+    // is not written again.
     void showText(const QString& text);
 
 signals:

@@ -3,6 +3,7 @@
 #include "ColourCodes.hpp"
 #include "QtText.hpp"
 
+#include "AccessibleControls.hpp"
 #include "ColourDrag.hpp"
 
 #include <QMouseEvent>
@@ -13,6 +14,7 @@ namespace lumidrop {
 ColourPanel::ColourPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+    installAccessibleControls();
     setAccessibleDescription(fromUtf8(colourToWebCode(color_)));
 }
 

@@ -6,6 +6,11 @@
 #include "AccessibleControls.hpp"
 #include "ColourDrag.hpp"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +21,7 @@ namespace lumidrop {
 
 Swatch::Swatch(QWidget* parent) : QWidget(parent) {
     installAccessibleControls();
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleDescription(fromUtf8(colourToWebCode(brushColor_)));
 }
 
@@ -31,6 +37,11 @@ void Swatch::setPenStyle(PenStyle style) {
     if (style == penStyle_)
         return;
     penStyle_ = style;
+    // A screen reader says "selected" of the selected swatch.
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     update();
 }
 
@@ -51,6 +62,16 @@ void Swatch::paintEvent(QPaintEvent*) {
     QPainterPath inside;
     inside.addRoundedRect(box, radius, radius);
     painter.fillPath(inside, QColor(red(brushColor_), green(brushColor_), blue(brushColor_)));
+    if (hasFocus()) {
+        // Inside the outline's pixels, black around white, so that it shows on any colour.
+        const QRect ring =
+            rect().adjusted(PenWidth + 1, PenWidth + 1, -PenWidth - 2, -PenWidth - 2);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(ring);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(ring.adjusted(1, 1, -1, -1));
+    }
     if (penStyle_ == PenStyle::psClear)
         return;
 
@@ -72,6 +93,45 @@ void Swatch::mousePressEvent(QMouseEvent* event) {
     // the swatch on itself.
     if (event->button() == Qt::LeftButton)
         dragColour(this, brushColor_);
+}
+
+void Swatch::keyPressEvent(QKeyEvent* event) {
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit selectRequested();
+    } else if (shiftF10) {
+        openActionMenu(mapToGlobal(rect().center()));
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+// The menu key; a right click goes on selecting only, as a press of any button does.
+void Swatch::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    openActionMenu(mapToGlobal(rect().center()));
+}
+
+void Swatch::openActionMenu(QPoint at) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("SwatchMenu"));
+    // The screen reader's actions of the same names, in the same words.
+    QAction* use =
+        menu.addAction(QCoreApplication::translate("lumidrop::AccessibleControls", "Use colour"));
+    QAction* store =
+        menu.addAction(QCoreApplication::translate("lumidrop::AccessibleControls", "Store colour"));
+    menu.setActiveAction(use);
+    QAction* chosen = menu.exec(at);
+    if (chosen == use)
+        emit useColourRequested();
+    else if (chosen == store)
+        emit storeColourRequested();
 }
 
 } // namespace lumidrop

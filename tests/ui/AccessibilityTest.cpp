@@ -155,12 +155,12 @@ private slots:
         QAccessibleActionInterface* actions = Actions(ui().swatches[5]);
         QVERIFY(actions);
         QCOMPARE(actions->actionNames(),
-                 (QStringList{QStringLiteral("Select"), QStringLiteral("Use colour"),
+                 (QStringList{QStringLiteral("click"), QStringLiteral("Use colour"),
                               QStringLiteral("Store colour")}));
         for (const QString& name : actions->actionNames())
             QVERIFY2(!actions->localizedActionDescription(name).isEmpty(), qPrintable(name));
 
-        actions->doAction(QStringLiteral("Select"));
+        actions->doAction(QStringLiteral("click"));
         for (Swatch* swatch : ui().swatches)
             QCOMPARE(swatch->penStyle(),
                      swatch == ui().swatches[5] ? PenStyle::psDot : PenStyle::psClear);

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <vector>
+
 #include <memory>
 
 using namespace lumidrop;
@@ -130,10 +132,13 @@ private slots:
 
     void focusStartsOnSniffAndTabFollowsTheLayoutOrder() {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui().sniffButton));
-        const QWidget* expected[] = {ui().redSlider,    ui().redSpin,      ui().greenSlider,
-                                     ui().greenSpin,    ui().blueSlider,   ui().blueSpin,
-                                     ui().chooseButton, ui().webCodeField, ui().decimalField,
-                                     ui().sniffButton};
+        std::vector<const QWidget*> expected = {
+            ui().redSlider, ui().redSpin,      ui().greenSlider,  ui().greenSpin,   ui().blueSlider,
+            ui().blueSpin,  ui().chooseButton, ui().webCodeField, ui().decimalField};
+        const WindowParts parts = ui();
+        expected.insert(expected.end(), parts.swatches.begin(), parts.swatches.end());
+        expected.push_back(ui().siteLink);
+        expected.push_back(ui().sniffButton);
         for (const QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
