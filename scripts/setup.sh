@@ -51,6 +51,7 @@ test_packages=(
   qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
   libgl1-mesa-dri procps
   at-spi2-core python3 python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
+  orca speech-dispatcher  # tests/a11y: a real screen reader, its speech written to a file
   fonts-droid-fallback  # Chinese and Japanese glyphs for the captions' fit test
   stress-ng  # scripts/flake-hunt.sh: the load the tests are repeated under
 )
