@@ -58,6 +58,12 @@ export WINEPATH="$path"
 # Without a console Qt sends test output and messages to the debugger, which nobody reads.
 export QT_FORCE_STDERR_LOGGING="${QT_FORCE_STDERR_LOGGING:-1}"
 
+# The offscreen platform of the widget tests reads fonts from a folder, not from Windows, and
+# Qt ships none: the same DejaVu fonts as the tests on Linux lay the controls out alike.
+if [ -z "${QT_QPA_FONTDIR:-}" ] && [ -d /usr/share/fonts/truetype/dejavu ]; then
+  export QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu'
+fi
+
 # Wine hands its programs a Unix variable named WINE<NAME> as <NAME>, and the Qt ones only so.
 while IFS= read -r name; do
   export "WINE$name=${!name}"
