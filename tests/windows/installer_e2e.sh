@@ -77,7 +77,7 @@ esac
 [ -d "$FOLDER_UNIX" ] || fail "the shortcut's working folder was not made"
 [ "$(registry_value DisplayVersion)" = "$old_version" ] ||
   fail "uninstall entry shows version '$(registry_value DisplayVersion)', not $old_version"
-[ -n "$LUMIDROP_DEPLOY" ] && { cmp <(deployed_files) <(installed_files) >/dev/null ||
+[ -n "${LUMIDROP_DEPLOY:-}" ] && { cmp <(deployed_files) <(installed_files) >/dev/null ||
   fail "installed files differ from the deploy folder: $(diff <(deployed_files) <(installed_files) | paste -sd' ')"; }
 
 # --- started as the shortcut starts it, with the settings file in its working folder -----------
@@ -97,7 +97,7 @@ wine_do "$LUMIDROP_SETUP" /S || fail "silent upgrade failed ($?)"
   fail "after the upgrade the entry shows '$(registry_value DisplayVersion)', not $new_version"
 read_shortcut
 cmp "$E2E_WORK/settings.before" "$FOLDER_UNIX/lumidrop.cfg" || fail "the upgrade changed the settings"
-[ -n "$LUMIDROP_DEPLOY" ] && { cmp <(deployed_files) <(installed_files) >/dev/null ||
+[ -n "${LUMIDROP_DEPLOY:-}" ] && { cmp <(deployed_files) <(installed_files) >/dev/null ||
   fail "after the upgrade files differ: $(diff <(deployed_files) <(installed_files) | paste -sd' ')"; }
 start_app
 [ "$(panel)" = FF6600 ] || fail "after the upgrade the panel shows $(panel), not the kept #FF6600"
