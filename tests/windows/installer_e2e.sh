@@ -109,11 +109,14 @@ quiet="$(registry_value QuietUninstallString)"
 uninstaller="$(sed -E 's/^"([^"]+)".*/\1/' <<<"$quiet")"
 [ "$(sed -E 's/^"[^"]+" *//' <<<"$quiet")" = /S ] || fail "quiet uninstall is '$quiet'"
 wine_do "$uninstaller" /S || fail "silent uninstall failed ($?)"
-# The uninstaller runs on from a copy of itself, so its end is seen in what it removes.
-wait_for 60 "[ ! -e '$PROGRAM_DIR' ]" ||
-  fail "program folder still holds: $(ls -A "$PROGRAM_DIR" | paste -sd' ')"
-[ ! -e "$shortcut" ] || fail "the Start menu shortcut is left"
-[ -z "$(registry_value DisplayName)" ] || fail "the uninstall entry is left"
+# The uninstaller runs on from a copy of itself, so its end is seen in what it removes: the
+# program's folder, the shortcut and the entry, in that order.
+uninstalled() { [ ! -e "$PROGRAM_DIR" ] && [ ! -e "$shortcut" ] && [ -z "$(registry_value DisplayName)" ]; }
+if ! wait_for 60 uninstalled; then
+  [ ! -e "$PROGRAM_DIR" ] || fail "program folder still holds: $(ls -A "$PROGRAM_DIR" | paste -sd' ')"
+  [ ! -e "$shortcut" ] || fail "the Start menu shortcut is left"
+  fail "the uninstall entry is left"
+fi
 [ "$(ls -A "$FOLDER_UNIX")" = lumidrop.cfg ] || fail "settings folder holds: $(ls -A "$FOLDER_UNIX")"
 cmp "$E2E_WORK/settings.before" "$FOLDER_UNIX/lumidrop.cfg" || fail "the uninstall changed the settings"
 echo "wine installer_e2e: passed ($old_version, then $new_version over it, then uninstalled)"
