@@ -44,7 +44,7 @@ short_hash() { sha256sum | cut -c1-12; }
 # --- packages on the build host ---------------------------------------------------------------
 host_packages=(g++-mingw-w64-x86-64-posix wine64 wine ninja-build dpkg-dev xz-utils
   qt6-base-dev qt6-base-dev-tools googletest xvfb xdotool x11-utils libx11-dev g++ python3
-  nsis qt6-translations-l10n qt6-tools-dev qt6-l10n-tools)
+  nsis qt6-translations-l10n qt6-tools-dev qt6-l10n-tools fonts-dejavu-core fonts-droid-fallback)
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
