@@ -43,7 +43,8 @@ short_hash() { sha256sum | cut -c1-12; }
 
 # --- packages on the build host ---------------------------------------------------------------
 host_packages=(g++-mingw-w64-x86-64-posix wine64 wine ninja-build dpkg-dev xz-utils
-  qt6-base-dev qt6-base-dev-tools googletest xvfb xdotool x11-utils libx11-dev g++ python3)
+  qt6-base-dev qt6-base-dev-tools googletest xvfb xdotool x11-utils libx11-dev g++ python3
+  nsis qt6-translations-l10n qt6-tools-dev qt6-l10n-tools fonts-dejavu-core fonts-droid-fallback)
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -263,16 +264,16 @@ cmake -S . -B "$build/tree" -G Ninja \
 env -u DISPLAY -u WAYLAND_DISPLAY cmake --build "$build/tree" --parallel "$jobs"
 log "Lumidrop built in $((SECONDS - t_build)) s"
 
-# --- the folder a user runs: the program, the DLLs it imports (followed to the end) and the
-# Qt plugins for the platform, the styles and the image formats --------------------------------
+# --- the folder a user runs: the program, the DLLs it imports (followed to the end), the Qt
+# plugins it loads (the Windows platform, its style, the icon reader) and Qt's own translations
+# for Lumidrop's languages, in translations/, where Qt looks beside a deployed Qt6Core.dll -----
 deploy="$build/deploy"
 rm -rf "$deploy"
 mkdir -p "$deploy"
 cp "$build/tree/src/app/lumidrop.exe" "$deploy/"
-for kind in platforms styles imageformats; do
-  [ -d "$qt_prefix/plugins/$kind" ] || continue
-  mkdir -p "$deploy/$kind"
-  cp "$qt_prefix/plugins/$kind"/*.dll "$deploy/$kind/"
+for plugin in platforms/qwindows styles/qwindowsvistastyle imageformats/qico; do
+  mkdir -p "$deploy/${plugin%/*}"
+  cp "$qt_prefix/plugins/$plugin.dll" "$deploy/$plugin.dll"
 done
 IFS=: read -r -a dll_folders <<<"$dll_path"
 queue=("$deploy"/lumidrop.exe "$deploy"/*/*.dll)
@@ -291,16 +292,91 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\tDLL Name: //p')
 done
 x86_64-w64-mingw32-strip --strip-unneeded "$deploy"/*.exe "$deploy"/*.dll "$deploy"/*/*.dll
+# Lumidrop's languages, and Hebrew, which Qt's own texts lay out right to left.
+mkdir -p "$deploy/translations"
+for language in $(sed -n 's/^set(LUMIDROP_LANGUAGES \([^"]*\) CACHE.*/\1/p' translations/CMakeLists.txt) he; do
+  cp "/usr/share/qt6/translations/qtbase_$language.qm" "$deploy/translations/"
+done
+
+# --- what a user reads: the licence, a README and the notices of everything shipped ----------
 version="$(sed -n 's/^project(Lumidrop VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+# Notepad before Windows 10 1809 shows a text with bare line feeds on one line.
+crlf() { sed 's/$/\r/'; }
+underline() { printf '%s\n%s\n' "$1" "$(printf '%s' "$1" | tr -c '\n' '=')"; }
+notice() { # TITLE FILE: a section of the notices file
+  printf '\n\n'
+  underline "$1"
+  echo
+  cat "$2"
+}
+expat_version="$(cat "$cache/expat.version")"
+qt_upstream="$(sed -nE 's/^([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' <<<"$qt_version")"
+gcc_runtime_version="$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix-runtime)"
+mingw_version="$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
+wine_version="$(dpkg-query -W -f='${Version}' wine64)"
+sed "s/@VERSION@/$version/g" packaging/windows/README.txt | crlf >"$deploy/README.txt"
+crlf <LICENSE >"$deploy/LICENSE.txt"
+{
+  underline "Third-party software shipped with Lumidrop $version for Windows"
+  sed -e "s|@QT_VERSION@|$qt_upstream|g; s|@QT_DEBIAN_VERSION@|$qt_version|g" \
+    -e "s|@QT_CONFIGURE@|${qt_configure[*]}|g; s|@WINE_VERSION@|$wine_version|g" \
+    -e "s|@EXPAT_VERSION@|$expat_version|g; s|@GCC_RUNTIME_VERSION@|$gcc_runtime_version|g" \
+    -e "s|@MINGW_VERSION@|$mingw_version|g" packaging/windows/notices-head.txt
+  notice "Qt: Debian's copyright file of qt6-base $qt_version" \
+    "$cache/src/qt6-base-$qt_version/debian/copyright"
+  notice "expat: Debian's copyright file of expat $expat_version" \
+    "$cache/src/expat-$expat_version/debian/copyright"
+  notice "GCC run-time: Debian's copyright file of gcc-mingw-w64 $gcc_runtime_version" \
+    /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
+  notice "winpthreads: Debian's copyright file of mingw-w64 $mingw_version" \
+    /usr/share/doc/mingw-w64-x86-64-dev/copyright
+  notice "GNU Lesser General Public License, version 3" /usr/share/common-licenses/LGPL-3
+  notice "GNU General Public License, version 3" /usr/share/common-licenses/GPL-3
+  notice "GNU Lesser General Public License, version 2.1" /usr/share/common-licenses/LGPL-2.1
+  notice "GNU General Public License, version 2" /usr/share/common-licenses/GPL-2
+} | crlf >"$deploy/THIRD-PARTY-NOTICES.txt"
+
 zip="$build/lumidrop-$version-win64.zip"
 rm -f "$zip"
 (cd "$deploy" && python3 -m zipfile -c "$zip" *)
 log "deploy folder: $(du -sh "$deploy" | cut -f1), $(find "$deploy" -type f | wc -l) files;" \
   "zipped $(du -h "$zip" | cut -f1)"
 
+# --- the installer (NSIS, per user), and for the tests a second one with a lower version
+# number, to install over an older version --------------------------------------------------
+# installer VERSION OUTFILE: the deploy folder as an installer of VERSION.
+installer() {
+  local files="$build/installer-files.nsh"
+  {
+    echo '!macro InstallFiles'
+    find "$deploy" -type d -printf '%P\n' | sort | while read -r dir; do
+      printf '  SetOutPath "$INSTDIR%s"\n' "${dir:+\\${dir//\//\\}}"
+      find "$deploy/$dir" -maxdepth 1 -type f -printf '  File "%p"\n' | sort
+    done
+    echo '!macroend'
+    echo '!macro UninstallFiles'
+    find "$deploy" -type f -printf '%P\n' | sort | sed 's|/|\\|g; s|^|  Delete "$INSTDIR\\|; s|$|"|'
+    find "$deploy" -mindepth 1 -type d -printf '%P\n' | sort -r |
+      sed 's|/|\\|g; s|^|  RMDir "$INSTDIR\\|; s|$|"|'
+    echo '!macroend'
+  } >"$files"
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$1" -DFILES="$files" -DOUTFILE="$2" \
+    -DICON="$src/resources/windows/lumidrop.ico" -DLICENSE="$deploy/LICENSE.txt" \
+    -DURL="$(sed -n 's/^set(LUMIDROP_SITE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)" \
+    -DSIZE_KB="$(du -sk "$deploy" | cut -f1)" packaging/windows/lumidrop.nsi \
+    >"$build/makensis.log" || { cat "$build/makensis.log"; exit 1; }
+}
+setup="$build/lumidrop-$version-win64-setup.exe"
+installer "$version" "$setup"
+older_setup="$build/test-installers/lumidrop-${version%.*}.$((${version##*.} - 1))-win64-setup.exe"
+mkdir -p "$(dirname "$older_setup")"
+installer "${version%.*}.$((${version##*.} - 1))" "$older_setup"
+log "installer: $(du -h "$setup" | cut -f1)"
+
 [ "$mode" = build ] && exit 0
 
 # --- tests under Wine -------------------------------------------------------------------------
 cd "$build/tree"
-env -u DISPLAY -u WAYLAND_DISPLAY LUMIDROP_DEPLOY="$deploy" \
+env -u DISPLAY -u WAYLAND_DISPLAY LUMIDROP_DEPLOY="$deploy" LUMIDROP_SETUP="$setup" \
+  LUMIDROP_OLDER_SETUP="$older_setup" \
   ctest --output-on-failure --timeout 300 -j "$jobs"

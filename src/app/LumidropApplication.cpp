@@ -1,9 +1,8 @@
 #include "LumidropApplication.hpp"
 
+#include "AppIcon.hpp"
 #include "FailureReport.hpp"
 #include "Translations.hpp"
-
-#include <QIcon>
 
 namespace lumidrop {
 
@@ -13,7 +12,7 @@ LumidropApplication::LumidropApplication(int& argc, char** argv) : QApplication(
     setApplicationVersion(QStringLiteral(LUMIDROP_VERSION));
     // Lets the desktop match the window to its launcher (and names the Wayland app id).
     setDesktopFileName(QStringLiteral(LUMIDROP_APP_ID));
-    setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
+    setWindowIcon(appIcon());
     installTranslations(*this);
     connect(this, &QCoreApplication::aboutToQuit, [] { FailureReport::setTerminating(true); });
     FailureReport::setInitialised(true);

@@ -1,5 +1,6 @@
 #include "MainWindow.hpp"
 
+#include "AppIcon.hpp"
 #include "ChannelSlider.hpp"
 #include "ChannelSpinBox.hpp"
 #include "CodeField.hpp"
@@ -129,7 +130,7 @@ MainWindow::MainWindow(QWidget* parent)
     //: The main window's title: the program's name, a dash and its byline. "Lumidrop" is a name
     //: and stays as it is.
     setWindowTitle(tr("Lumidrop - The Lumidrop"));
-    setWindowIcon(QIcon(QStringLiteral(":/lumidrop.ico")));
+    setWindowIcon(appIcon());
     setFixedSize(kClientWidth, kClientHeight);
     move(kLayoutPosition);
     createControls();

@@ -38,11 +38,22 @@ if readelf -S "$root/usr/bin/lumidrop" | grep -q '\.debug_'; then
 fi
 validate_tree "$root/usr"
 
-# Debian's policy checker: no error and no warning (information tags are not asked for).
-report=$("$LINTIAN" --fail-on error,warning --no-tag-display-limit "$deb" 2>&1) ||
+# Debian's policy checker, information, experimental and pedantic tags included: silent. (The
+# one override the package carries, share/lintian/overrides/lumidrop, says why it holds.)
+report=$("$LINTIAN" -I -E --pedantic --fail-on error,warning,info,pedantic \
+  --no-tag-display-limit "$deb" 2>&1) || fail "lintian: $report"
+if grep -Eq '^[EWIPX]: ' <<<"$report"; then
   fail "lintian: $report"
-if grep -Eq '^[EW]: ' <<<"$report"; then
-  fail "lintian: $report"
+fi
+# The package is built hardened and stripped of what strip leaves in. (Whole outputs first:
+# grep -q stops reading early, which would fail the pipe.)
+binary="$root/usr/bin/lumidrop"
+grep -Eq 'FLAGS.*BIND_NOW' <<<"$(readelf -dW "$binary")" || fail "usr/bin/lumidrop is not bound now"
+grep -q GNU_RELRO <<<"$(readelf -lW "$binary")" || fail "usr/bin/lumidrop has no RELRO"
+grep -q __stack_chk_fail <<<"$(readelf -sW --dyn-syms "$binary")" ||
+  fail "usr/bin/lumidrop has no stack protector"
+if grep -q '\.comment' <<<"$(readelf -SW "$binary")"; then
+  fail "usr/bin/lumidrop carries a .comment section"
 fi
 
 doc=$root/usr/share/doc/lumidrop

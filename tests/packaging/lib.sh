@@ -16,6 +16,7 @@ installed_files() {
     echo "share/doc/lumidrop/changelog.gz"
     echo "share/doc/lumidrop/copyright"
     echo "share/man/man1/lumidrop.1.gz"
+    echo "share/lintian/overrides/lumidrop"
   } | LC_ALL=C sort
 }
 

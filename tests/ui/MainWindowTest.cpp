@@ -54,6 +54,24 @@ private slots:
         QVERIFY(!w_->windowIcon().isNull());
     }
 
+    // A desktop asks for the size it shows (title bar, task bar, switcher, launcher): each is
+    // there as drawn for it, transparent around the picture, not scaled from a smaller one.
+    void windowIconAtEverySize_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            QTest::addRow("%d", size) << size;
+    }
+    void windowIconAtEverySize() {
+        QFETCH(int, size);
+        const QIcon icon = w_->windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    }
+
     void controlGeometry_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");

@@ -1,41 +1,61 @@
 #!/usr/bin/env bash
 # The Windows program under Wine sniffs a screen whose every pixel has a colour of its own: the
-# pick window covers the screen and a release picks exactly the pixel under the pointer.
+# pick window covers the screen with the frozen image, and a release picks exactly the pixel
+# under the pointer, at the corners and at odd pixels.
+#   sniff_e2e.sh [PERCENT]   the display scale Windows is set to (100, 150, 200; default 100)
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/sniff_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
 
 # Windows programs have no X process id of their own: the pick window is the one that is
-# neither the main window nor Wine's desktop, and covers the screen.
+# not the main window and covers the screen.
 pick_window() {
   local w
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     [ "$w" = "$APP_WINDOW" ] && continue
-    [ "$("$XPROBE" geometry "$w" 2>/dev/null)" = "0 0 1280 1024" ] && { echo "$w"; return 0; }
+    # At 150 % the screen is 853.3 x 682.7 logical pixels; the window rounds up to 1280 x 1025.
+    read -r gx gy gw gh < <("$XPROBE" geometry "$w" 2>/dev/null) || continue
+    [ "$gx" -le 0 ] && [ "$gy" -le 0 ] && [ $((gx + gw)) -ge 1280 ] && [ $((gy + gh)) -ge 1024 ] &&
+      { echo "$w"; return 0; }
   done
   return 1
 }
 
+percent="${1:-100}"
 start_xvfb -screen 0 1280x1024x24
 "$XPROBE" pattern
+set_display_scale "$percent"
+# sniff_lib.sh's scaled() turns the main window's logical client points into device pixels by
+# this factor; it is not handed to the program (only exported QT_ variables are).
+export -n QT_SCALE_FACTOR 2>/dev/null || true
+QT_SCALE_FACTOR="$(awk -v p="$percent" 'BEGIN { print p / 100 }')"
 start_app
-move_app 900 100
+# Wholly on the screen at every scale (356 x 231 at 200 % is 712 x 462), and above every point
+# picked or probed but the top corners: the snapshot holds the main window too.
+move_app 540 100
 sleep 0.3
 
-for point in "123 456" "1000 900" "1279 1023"; do
-  set -- $point
-  read -r bx by < <(client_to_root 300 25)
+for point in "0 0" "1279 0" "0 1023" "1279 1023" "123 457" "777 733" "1001 999"; do
+  read -r x y <<<"$point"
+  read -r bx by < <(client_device 300 25)
   click_at "$bx" "$by"
   wait_pick_window
-  xdotool mousemove "$1" "$2" sleep 0.3
-  # The screen under the pick window is shown unchanged.
-  [ "$(pixel 5 5)" = "$(pattern_colour 5 5)" ] || fail "pick window shows $(pixel 5 5) at 5,5"
-  click_at "$1" "$2"
+  xdotool mousemove "$x" "$y" sleep 0.3
+  # The frozen screen under the pick window, below the main window and away from the pointer
+  # and its preview square.
+  for probe in "3 1020" "1276 601" "641 777" "333 999"; do
+    read -r px py <<<"$probe"
+    [ $(((px - x) * (px - x) + (py - y) * (py - y))) -gt $((250 * 250)) ] || continue
+    want="$(pattern_colour "$px" "$py")"
+    wait_for 5 '[ "$(pixel "$px" "$py")" = "$want" ]' ||
+      fail "at $percent %, the pick window shows $(pixel "$px" "$py") at $px,$py, not $want"
+  done
+  click_at "$x" "$y"
   wait_pick_window_gone
-  expect_panel "$(pattern_colour "$1" "$2")" "pick at $1,$2"
+  expect_panel "$(pattern_colour "$x" "$y")" "pick at $x,$y at $percent %"
 done
 
 close_app
 wine_wait_exit
 [ "$APP_EXIT" -eq 0 ] || fail "exit code $APP_EXIT"
-echo "wine sniff_e2e: passed"
+echo "wine sniff_e2e at $percent %: passed"

@@ -58,6 +58,21 @@ export WINEPATH="$path"
 # Without a console Qt sends test output and messages to the debugger, which nobody reads.
 export QT_FORCE_STDERR_LOGGING="${QT_FORCE_STDERR_LOGGING:-1}"
 
+# The offscreen platform of the widget tests reads its fonts from one folder, not from Windows,
+# and Qt ships none: a folder of links to the host's DejaVu (the tests' layouts are measured in
+# DejaVu Sans, as on Linux) and Droid fallback fonts (Chinese and Japanese), beside the prefix.
+if [ -z "${QT_QPA_FONTDIR:-}" ]; then
+  fonts="$WINEPREFIX.fonts"
+  if [ ! -d "$fonts" ]; then
+    mkdir -p "$fonts.tmp.$$"
+    for font in /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/droid/*.ttf; do
+      [ -e "$font" ] && ln -s "$font" "$fonts.tmp.$$/"
+    done
+    mv -T "$fonts.tmp.$$" "$fonts" 2>/dev/null || rm -rf "$fonts.tmp.$$"
+  fi
+  export QT_QPA_FONTDIR="Z:${fonts//\//\\}"
+fi
+
 # Wine hands its programs a Unix variable named WINE<NAME> as <NAME>, and the Qt ones only so.
 while IFS= read -r name; do
   export "WINE$name=${!name}"

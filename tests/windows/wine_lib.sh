@@ -60,3 +60,11 @@ wine_wait_exit() {
   wait "$E2E_APP_PID" || APP_EXIT=$?
   E2E_APP_PID=
 }
+
+# set_display_scale PERCENT: the display scale Windows programs in this prefix start with, as
+# the display settings set it (100 % is 96 dots per inch).
+set_display_scale() {
+  [ "$1" = 100 ] && return
+  "$WINE_RUN" "$wine_prefix" "" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d $(($1 * 96 / 100)) /f </dev/null >/dev/null || fail "could not set the display scale to $1 %"
+}
