@@ -87,7 +87,6 @@ chmod u+w "$cfg"
 mkfifo "$E2E_WORK/sm.in"
 "$SESSION_MANAGER_PROGRAM" <"$E2E_WORK/sm.in" >"$E2E_WORK/sm.log" 2>&1 &
 exec 5>"$E2E_WORK/sm.in"
-trap 'exec 5>&-; e2e_cleanup' EXIT
 wait_for 5 'grep -q "^SESSION_MANAGER=" "$E2E_WORK/sm.log"' || fail "the session manager did not start"
 sm_saw() { grep -qxF "$1" "$E2E_WORK/sm.log"; }
 logout_session() { # RUN [COMMAND]: starts the program in the session, applies a change, runs

@@ -3,6 +3,13 @@
 set -euo pipefail
 
 E2E_WORK=$(mktemp -d)
+# The mark of everything this test starts (sweep.sh).
+export LUMIDROP_E2E_WORK=$E2E_WORK
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E_LIB_DIR/sweep.sh"
+# The sweep after this shell, however it ends: SIGKILL included.
+setsid -f env -u LUMIDROP_E2E_WORK bash "$E2E_LIB_DIR/sweep.sh" watch $$ "$E2E_WORK" \
+  </dev/null >/dev/null 2>&1
 mkdir -m 0700 "$E2E_WORK/runtime"
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 # Qt's colour dialog keeps its custom colours in the user's config folder: keep ours apart.
@@ -10,13 +17,18 @@ export XDG_CONFIG_HOME="$E2E_WORK/config"
 E2E_XVFB_PID=
 E2E_APP_PID=
 
+# At the test's end, a failure and a signal too: nothing it started stays.
 e2e_cleanup() {
-  [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
-  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  local status=$?
+  trap - EXIT INT TERM HUP
+  e2e_sweep "$E2E_WORK"
   wait 2>/dev/null || true
-  rm -rf "$E2E_WORK"
+  exit "$status"
 }
 trap e2e_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

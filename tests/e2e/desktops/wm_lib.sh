@@ -7,15 +7,8 @@ PRIMARY_W=1920
 PRIMARY_H=1080
 PANEL_H=30
 
-desktop_cleanup() {
-  local pid
-  for pid in "${E2E_BG_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null || true
-  e2e_cleanup
-}
-trap desktop_cleanup EXIT
-
-# background COMMAND...: starts a helper that lives as long as the test.
+# background COMMAND...: starts a helper that lives as long as the test (lib.sh's sweep ends it
+# and whatever it starts).
 background() {
   "$@" >>"$E2E_WORK/desktop.log" 2>&1 &
   E2E_BG_PIDS+=($!)
@@ -46,7 +39,6 @@ start_desktop_xvfb() {
   mkfifo "$fifo"
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_WORK/bus" \
     --print-address=3 3>"$fifo" >/dev/null 2>&1 &
-  E2E_BUS_PID=$!
   read -r -t 10 DBUS_SESSION_BUS_ADDRESS <"$fifo" || fail "no session bus"
   export DBUS_SESSION_BUS_ADDRESS
   # The pattern under everything, in a desktop window compositors draw like any other.
