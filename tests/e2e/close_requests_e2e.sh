@@ -74,8 +74,7 @@ kill -s TERM "$E2E_APP_PID"
 # OK returns to the open window; a second request fails the same way.
 answer_box Return
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended on a failed close"
-xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null ||
-  fail "the window did not stay open after OK"
+app_drawn || fail "the window did not stay open after OK"
 kill -s HUP "$E2E_APP_PID"
 answer_box Escape
 wait_app_exit 10
