@@ -76,6 +76,41 @@ CONF
   background tint2 -c "$conf"
 }
 
+# wm_settled: the window manager and the compositor have handled all that was asked of them
+# before: a window mapped now, one that takes no input (the focus stays) and is in no taskbar
+# (the panels stay), is drawn on the screen, and once it is gone the desktop's pattern shows
+# there again pixel for pixel, the window manager's frame and shadow gone too. (Compositors
+# animate windows coming and going: mutter shows a closed pick window shrinking over the screen
+# for a moment.)
+MARK_COLOUR=0BA22E
+wm_settled() {
+  local pid
+  "$XPROBE" mark 200 600 80 100 $MARK_COLOUR >"$E2E_WORK/mark" 2>>"$E2E_WORK/desktop.log" &
+  pid=$!
+  # Its middle, wherever the window manager's frame puts the window against the frame.
+  wait_for 10 '[ "$(rect_colour 220 665 40 30)" = $MARK_COLOUR ]' ||
+    fail "the window manager did not show a new window"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  wait_for 10 '[ "$("$XPROBE" offpattern 100 500 320 340)" = 0 ]' ||
+    fail "the window manager did not take a window away"
+}
+
+# desktop_settled: wm_settled, with the panels' edges of the primary the same on either side of
+# it. Panels redraw on their own time: a task button fades to its new look, and xfce's dock,
+# which hides under a full-screen window, slides back after a sniff.
+desktop_settled() {
+  local before after deadline=$((SECONDS + 20))
+  while :; do
+    before=$(panel_edges)
+    wm_settled
+    after=$(panel_edges)
+    [ "$before" = "$after" ] && return 0
+    [ $SECONDS -lt $deadline ] || fail "the panels keep changing"
+  done
+}
+panel_edges() { "$XPROBE" sum 0 0 $PRIMARY_W 20; "$XPROBE" sum 0 $((PRIMARY_H - 20)) $PRIMARY_W 20; }
+
 # wm_ready: the window manager has claimed the screen (EWMH's supporting window is there).
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
