@@ -85,9 +85,10 @@ app_drawn() {
 
 # app_settled [sniff|pick]: the program has handled all input sent before, and the screen shows
 # what came of it. The pointer goes onto the button (Sniff at client 248,8 size 104x35 or Pick
-# Color at 248,51 size 104x27) and back: Qt paints all that is due in a window at once, so once
-# the button's hover highlight is on the screen, so is every change made before the pointer
-# came; then it waits for the highlight to go. The button must not be under the pointer.
+# Color at 248,51 size 104x27), which must not be under it: Qt paints all that is due in a
+# window at once, so once the button looks otherwise (its hover highlight, or a repaint of the
+# window from an earlier event such as its activation), every change made before the pointer
+# came is on the screen too. The pointer goes back, and the button's look changes once more.
 app_settled() {
   local by=8 bh=35 bx ry look x y
   [ "${1:-sniff}" = sniff ] || { by=51 bh=27; }
@@ -97,8 +98,9 @@ app_settled() {
   xdotool mousemove $((bx + 52)) $((ry + bh / 2))
   wait_for 5 "[ \"\$(\"\$XPROBE\" sum $bx $ry 104 $bh)\" != $look ]" ||
     fail "no hover highlight on the ${1:-sniff} button"
+  look=$("$XPROBE" sum "$bx" "$ry" 104 "$bh")
   xdotool mousemove "$x" "$y"
-  wait_for 5 "[ \"\$(\"\$XPROBE\" sum $bx $ry 104 $bh)\" = $look ]" ||
+  wait_for 5 "[ \"\$(\"\$XPROBE\" sum $bx $ry 104 $bh)\" != $look ]" ||
     fail "the ${1:-sniff} button kept its hover highlight"
 }
 
