@@ -34,14 +34,15 @@ square_fill() {
 
 # sniff_goes_on X Y RRGGBB WHAT: the pointer moves to X, Y on the primary and the square
 # follows it there with the fill RRGGBB, the snapshot's pixel there: the pick window is on the
-# screen, and the program handled all input before the move without ending the sniff.
+# screen, and the program handled all input before the move without ending the sniff. (Only
+# the screen tells: xdotool's window search ends with an X error, and finds nothing, when some
+# other window, a panel's tooltip say, goes away during the search.)
 sniff_goes_on() {
   local fx fy want=$3
   read -r fx fy < <(square_fill "$1" "$2")
   xdotool mousemove "$1" "$2"
   wait_for 5 "[ \"\$(rect_colour $fx $fy 48 48)\" = $want ]" ||
     fail "$4: no square at $1,$2 (its fill shows $(rect_colour "$fx" "$fy" 48 48), expected $want)"
-  pick_window >/dev/null || fail "$4: the sniff ended"
 }
 
 wait_pick_window_gone() { wait_for 10 '! pick_window >/dev/null' || fail "the pick window stayed"; }

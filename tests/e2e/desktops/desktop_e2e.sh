@@ -120,6 +120,7 @@ xdotool mousemove --sync 100 100
 expect_active "at start"
 desktop_settled
 remember "${SAMPLES[@]}"
+button_look=$("$XPROBE" sum "$bx" "$by" 100 31)
 
 press_key space
 wait_pick_window
@@ -146,7 +147,10 @@ if [ -z "$PANELS_OVER_FULL_SCREEN" ]; then
   [ "$(pixel 30 1064)" = "$(inverted "${BEFORE[30 1064]}")" ] || fail "square's frame hidden under the bottom panel"
 fi
 pick_at 0 0 1 "pick at 0,0"
-wait_for 5 '[ "$("$XPROBE" sum "$bx" "$by" 100 31)" = "$frozen_look" ]' ||
+# As it looked just before, or as it looks once the sniff is over: the program may not have
+# drawn the window's activation yet when the desktop settled.
+[ "$frozen_look" = "$button_look" ] ||
+  wait_for 5 '[ "$("$XPROBE" sum "$bx" "$by" 100 31)" = "$frozen_look" ]' ||
   fail "Sniff is not drawn released in the snapshot"
 
 # sniff_pick X Y BUTTON WHAT [key]: a sniff started with a click on Sniff, or with Space on the
