@@ -66,7 +66,7 @@ xdotool mousemove --sync 600 500
 wait_for 5 '[ "$(rect_colour 1511 511 48 48)" = mixed ]' || fail "the square stayed after leaving the primary"
 xdotool mouseup 1
 sniff_goes_on 2600 700 "$(pattern_colour 2600 700)" "release off the primary"
-[ "$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)" -eq 2 ] || fail "a box appeared"
+[ "$("$XPROBE" windows "$E2E_APP_PID" | wc -l)" -eq 2 ] || fail "a box appeared"
 expect_panel "$(pattern_colour 3679 1199)" "release off the primary"
 xdotool click 1
 wait_pick_window_gone

@@ -6,9 +6,10 @@ pattern_colour() {
 }
 
 # pick_window: prints the program's visible window that is not the main window, if any.
+# (xprobe, as xdotool's search ends early when another window goes away meanwhile.)
 pick_window() {
   local w
-  for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+  for w in $("$XPROBE" windows "$E2E_APP_PID"); do
     [ "$w" != "$APP_WINDOW" ] && { echo "$w"; return 0; }
   done
   return 1

@@ -8,6 +8,8 @@
 //   xprobe offpattern X Y W H    prints how many of the rectangle's pixels are not the pattern's
 //   xprobe close WINDOW          sends WM_DELETE_WINDOW, as a close box does
 //   xprobe geometry WINDOW       prints "X Y W H" of the window's client area on the root
+//   xprobe windows PID           prints the viewable windows whose _NET_WM_PID is PID; unlike
+//                                xdotool's search it goes on past windows that go away
 //   xprobe pattern               gives the root window a background in which every pixel has
 //                                a colour of its own (see patternColour), so a pick that is
 //                                one pixel off shows
@@ -173,11 +175,46 @@ int markWindow(Display* display, Window root, char** argv) {
     Keep(display, window, x, y, w, h);
 }
 
+// Another client's window may go away between the listing and the look at it.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+void printWindowsOf(Display* display, Window window, Atom pidAtom, unsigned long pid) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) == Success &&
+            data != nullptr) {
+            if (items == 1 && *reinterpret_cast<unsigned long*>(data) == pid)
+                std::printf("%lu\n", children[i]);
+            XFree(data);
+        }
+        printWindowsOf(display, children[i], pidAtom, pid);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
 int usage() {
     std::fprintf(
         stderr,
         "usage: xprobe pixel X Y | rect X Y W H | sum X Y W H | offpattern X Y W H | close WINDOW"
-        " | geometry WINDOW"
+        " | geometry WINDOW | windows PID"
         " | pattern | desktop | above X Y W H RRGGBB | mark X Y W H RRGGBB\n");
     return 2;
 }
@@ -258,6 +295,10 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
         }
+    } else if (command == "windows" && argc == 3) {
+        XSetErrorHandler(ignoreErrors);
+        printWindowsOf(display, root, XInternAtom(display, "_NET_WM_PID", False),
+                       std::strtoul(argv[2], nullptr, 10));
     } else if (command == "pattern" && argc == 2) {
         result = paintPattern(display, root);
     } else if (command == "desktop" && argc == 2) {

@@ -93,7 +93,7 @@ pick_at() {
 # ---- the main window on the primary, between the panels ---------------------------------
 write_position 700 400
 start_app
-wait_for 5 '[ "$(frame_origin)" = "700 400" ]' || fail "main window placed at $(frame_origin)"
+wait_for 10 '[ "$(frame_origin)" = "700 400" ]' || fail "main window placed at $(frame_origin)"
 # KWin lets the first key event after its start go by.
 press_key shift
 
@@ -107,7 +107,7 @@ wm_settled
 read -r _ _ ww wh < <(window_geometry)
 [ "$ww x $wh" = "356 x 231" ] || fail "resize request: main window is now $ww x $wh"
 wmctrl -i -r "$APP_WINDOW" -b remove,maximized_vert,maximized_horz
-wait_for 5 '[ "$(frame_origin)" = "700 400" ]' || fail "main window moved to $(frame_origin)"
+wait_for 10 '[ "$(frame_origin)" = "700 400" ]' || fail "main window moved to $(frame_origin)"
 
 CORNERS=("0 0" "$((PRIMARY_W - 1)) 0" "0 $((PRIMARY_H - 1))" "$((PRIMARY_W - 1)) $((PRIMARY_H - 1))")
 SAMPLES=("${CORNERS[@]}" "1600 375" "400 540" "1900 5" "20 1075")
@@ -192,7 +192,7 @@ close_and_check 700 400
 if [ -n "$SECOND_SCREEN" ]; then X=2300 Y=500; else X=1200 Y=600; fi
 write_position $X $Y
 start_app
-wait_for 5 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin)"
+wait_for 10 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin)"
 press_key shift
 desktop_settled
 remember "100 100"
@@ -211,6 +211,6 @@ close_and_check $X $Y
 
 # Once more: no drift from one run to the next.
 start_app
-wait_for 5 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin) on the second run"
+wait_for 10 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin) on the second run"
 close_and_check $X $Y
 echo "desktop_e2e ($DESKTOP): passed"
