@@ -15,25 +15,13 @@ for tool in dbus-daemon dbus-send setsid /usr/libexec/at-spi-bus-launcher /usr/l
 done
 "$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing: run scripts/setup.sh"
 
-# Each helper runs in a process group of its own, so that stopping it stops what it started.
-A11Y_GROUPS=()
-spawn() { # LOG COMMAND...
+# spawn LOG COMMAND...: a helper for the rest of the test; lib.sh's sweep ends it and the
+# daemons it starts.
+spawn() {
   local log=$1
   shift
-  setsid "$@" >"$log" 2>&1 &
-  A11Y_GROUPS+=($!)
+  "$@" >"$log" 2>&1 &
 }
-a11y_cleanup() {
-  local pid
-  [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
-  for pid in "${A11Y_GROUPS[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
-  for pid in "${A11Y_GROUPS[@]}"; do
-    wait_for 3 "! ps -e -o pgid=,stat= | awk -v g=$pid '\$1 == g && \$2 !~ /^Z/ { f = 1 } END { exit !f }'" ||
-      kill -KILL -- "-$pid" 2>/dev/null || true
-  done
-  e2e_cleanup
-}
-trap a11y_cleanup EXIT
 
 bus_has() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \

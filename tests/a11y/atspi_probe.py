@@ -15,7 +15,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 APP_NAME = "Lumidrop"
 
@@ -56,6 +56,22 @@ def pump(seconds):
         while context.iteration(False):
             pass
         time.sleep(0.01)
+
+
+def registered_events():
+    """The events the registry has listeners for, asked over the accessibility bus."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1,
+                                None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    reply = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                          "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
+                          Gio.DBusCallFlags.NONE, -1, None)
+    bus.close_sync(None)
+    return [event.lower() for _, event in reply.unpack()[0]]
 
 
 def number(value):
@@ -102,8 +118,17 @@ def main(argv):
 
         find_app()
         pyatspi.Registry.registerEventListener(on_value, "object:property-change:accessible-value")
-        # The application learns of a new listener through the registry; give that a moment.
-        pump(1.0)
+        # The application learns of a new listener from the registry's signal, sent as the
+        # registry takes the listener. Once the registry lists it, a call to the application
+        # reaches it behind that signal: its answer means the application knows the listener.
+        deadline = time.monotonic() + 15
+        while not any("accessible-value" in event or "accessiblevalue" in event
+                      for event in registered_events()):
+            if time.monotonic() > deadline:
+                fail("the registry does not list the listener")
+            pump(0.05)
+        text = find("text", "Web code").queryText()
+        text.getText(0, text.characterCount)
         open(argv[2] + ".ready", "w").close()
         while True:
             pump(1.0)

@@ -44,7 +44,7 @@ open_chooser 280 60
 type_into_html_field "#FF0000"
 press_key Escape
 wait_for 5 '! chooser_open' || fail "Escape did not close the chooser"
-sleep 0.2
+app_settled
 [ "$(panel)" = 3366CC ] || fail "after cancelling the panel shows $(panel), expected 3366CC"
 
 # The main window is enabled again: a web code typed into TxtWeb (client 172,133) applies.

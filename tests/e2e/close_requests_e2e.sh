@@ -74,8 +74,7 @@ kill -s TERM "$E2E_APP_PID"
 # OK returns to the open window; a second request fails the same way.
 answer_box Return
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program ended on a failed close"
-xdotool search --onlyvisible --name '^Lumidrop - The Lumidrop$' >/dev/null ||
-  fail "the window did not stay open after OK"
+app_drawn || fail "the window did not stay open after OK"
 kill -s HUP "$E2E_APP_PID"
 answer_box Escape
 wait_app_exit 10
@@ -87,7 +86,6 @@ chmod u+w "$cfg"
 mkfifo "$E2E_WORK/sm.in"
 "$SESSION_MANAGER_PROGRAM" <"$E2E_WORK/sm.in" >"$E2E_WORK/sm.log" 2>&1 &
 exec 5>"$E2E_WORK/sm.in"
-trap 'exec 5>&-; e2e_cleanup' EXIT
 wait_for 5 'grep -q "^SESSION_MANAGER=" "$E2E_WORK/sm.log"' || fail "the session manager did not start"
 sm_saw() { grep -qxF "$1" "$E2E_WORK/sm.log"; }
 logout_session() { # RUN [COMMAND]: starts the program in the session, applies a change, runs

@@ -3,6 +3,13 @@
 set -euo pipefail
 
 E2E_WORK=$(mktemp -d)
+# The mark of everything this test starts (sweep.sh).
+export LUMIDROP_E2E_WORK=$E2E_WORK
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E_LIB_DIR/sweep.sh"
+# The sweep after this shell, however it ends: SIGKILL included.
+setsid -f env -u LUMIDROP_E2E_WORK bash "$E2E_LIB_DIR/sweep.sh" watch $$ "$E2E_WORK" \
+  </dev/null >/dev/null 2>&1
 mkdir -m 0700 "$E2E_WORK/runtime"
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 # Qt's colour dialog keeps its custom colours in the user's config folder: keep ours apart.
@@ -10,13 +17,18 @@ export XDG_CONFIG_HOME="$E2E_WORK/config"
 E2E_XVFB_PID=
 E2E_APP_PID=
 
+# At the test's end, a failure and a signal too: nothing it started stays.
 e2e_cleanup() {
-  [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
-  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  local status=$?
+  trap - EXIT INT TERM HUP
+  e2e_sweep "$E2E_WORK"
   wait 2>/dev/null || true
-  rm -rf "$E2E_WORK"
+  exit "$status"
 }
 trap e2e_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -54,8 +66,42 @@ start_app() {
   E2E_APP_PID=$!
   APP_WINDOW=$(find_window 15 --onlyvisible --all --pid "$E2E_APP_PID" \
     --name '^Lumidrop - The Lumidrop$') || fail "the main window did not appear"
-  # Mapped is not yet painted: wait until the window shows its controls.
-  wait_for 5 "! pixel_is_uniform_window" || true
+  # Mapped is not yet painted, nor drawn by a compositor.
+  wait_for 10 app_drawn || fail "the main window is not drawn"
+}
+
+# scaled X: a logical length at the program's scale, in device pixels.
+scaled() { awk -v v="$1" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d\n", v * s + 0.5 }'; }
+
+# app_drawn: the screen shows the main window painted where it is: the colour panel's inside
+# (client 252,91 size 96x59) of one colour, the window not (an unpainted window shows what was
+# there before: the root's pattern, or one colour).
+app_drawn() {
+  local wx wy ww wh
+  read -r wx wy ww wh < <(window_geometry) || return 1
+  [ "$(rect_colour "$wx" "$wy" "$ww" "$wh")" = mixed ] &&
+    [ "$(rect_colour $((wx + $(scaled 252))) $((wy + $(scaled 91))) "$(scaled 96)" "$(scaled 59)")" != mixed ]
+}
+
+# app_settled [sniff|pick]: the program has handled all input sent before, and the screen shows
+# what came of it. The pointer goes onto the button (Sniff at client 248,8 size 104x35 or Pick
+# Color at 248,51 size 104x27), which must not be under it: Qt paints all that is due in a
+# window at once, so once the button looks otherwise (its hover highlight, or a repaint of the
+# window from an earlier event such as its activation), every change made before the pointer
+# came is on the screen too. The pointer goes back, and the button's look changes once more.
+app_settled() {
+  local by=8 bh=35 bx ry look x y
+  [ "${1:-sniff}" = sniff ] || { by=51 bh=27; }
+  read -r bx ry < <(client_to_root 248 "$by")
+  look=$("$XPROBE" sum "$bx" "$ry" 104 "$bh")
+  read -r x y < <(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+  xdotool mousemove $((bx + 52)) $((ry + bh / 2))
+  wait_for 5 "[ \"\$(\"\$XPROBE\" sum $bx $ry 104 $bh)\" != $look ]" ||
+    fail "no hover highlight on the ${1:-sniff} button"
+  look=$("$XPROBE" sum "$bx" "$ry" 104 "$bh")
+  xdotool mousemove "$x" "$y"
+  wait_for 5 "[ \"\$(\"\$XPROBE\" sum $bx $ry 104 $bh)\" != $look ]" ||
+    fail "the ${1:-sniff} button kept its hover highlight"
 }
 
 # start_box: the program in the scratch directory, when it shows the error box before its main
@@ -95,11 +141,6 @@ window_geometry() { "$XPROBE" geometry "$APP_WINDOW"; }
 pixel() { "$XPROBE" pixel "$1" "$2"; }
 rect_colour() { "$XPROBE" rect "$@"; }
 
-pixel_is_uniform_window() {
-  read -r wx wy ww wh < <(window_geometry)
-  [ "$(rect_colour "$wx" "$wy" "$ww" "$wh")" != mixed ]
-}
-
 # client_to_root X Y: prints root coordinates of a point in the main window's client area.
 client_to_root() {
   read -r wx wy _ _ < <(window_geometry)
@@ -123,6 +164,7 @@ press_key() { xdotool key --delay 20 "$@"; }
 move_app() {
   xdotool windowmove --sync "$APP_WINDOW" "$1" "$2" 2>/dev/null || xdotool windowmove "$APP_WINDOW" "$1" "$2"
   wait_for 5 "[ \"\$(window_geometry | cut -d' ' -f1-2)\" = '$1 $2' ]" || fail "main window not moved to $1,$2"
+  wait_for 5 app_drawn || fail "main window not drawn at $1,$2"
 }
 
 close_app() { "$XPROBE" close "$APP_WINDOW"; }

@@ -23,12 +23,12 @@ lefts=(8 44 79 114 149 184 219 254 289 324)
 colours=(FF0000 00FF00 0000FF FFFF00 00FFFF FF00FF FFFFFF 808080 123456 FEDCBA)
 for i in "${!lefts[@]}"; do
   read -r sx sy < <(client_to_root $((lefts[i] + 6)) 174)
-  got=$(rect_colour "$sx" "$sy" 13 12)
-  [ "$got" = "${colours[i]}" ] || fail "swatch $((i + 1)) shows $got, expected ${colours[i]}"
+  wait_for 5 "[ \"\$(rect_colour $sx $sy 13 12)\" = ${colours[i]} ]" ||
+    fail "swatch $((i + 1)) shows $(rect_colour "$sx" "$sy" 13 12), expected ${colours[i]}"
 done
 # The stored web code was applied to the panel.
 read -r px py < <(client_to_root 252 91)
-[ "$(rect_colour "$px" "$py" 96 59)" = 336699 ] || fail "panel does not show #336699"
+wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = 336699 ]' || fail "panel does not show #336699"
 
 focus_app
 click_client 200 144

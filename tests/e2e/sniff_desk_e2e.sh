@@ -16,7 +16,6 @@ xrandr --setmonitor LEFT 1280/338x1024/270+0+0 none >/dev/null
 start_app
 # The main window on the left screen, where every scale leaves room for it.
 move_app 100 100
-sleep 0.3
 
 # Root pixel x, y of the primary is snapshot pixel x - 1280, y.
 click_sniff
@@ -62,14 +61,14 @@ expect_panel "$(pattern_colour 3679 1199)" "pick at the last pixel"
 click_sniff
 wait_pick_window
 xdotool mousemove --sync 2000 500 mousedown 1
-xdotool mousemove --sync 1500 500 mousemove --sync 600 500
-[ "$(rect_colour 1951 441 48 48)" = mixed ] || fail "the square stayed after leaving the primary"
+sniff_goes_on 1500 500 "$(pattern_colour 1500 500)" "drag on the primary"
+xdotool mousemove --sync 600 500
+wait_for 5 '[ "$(rect_colour 1511 511 48 48)" = mixed ]' || fail "the square stayed after leaving the primary"
 xdotool mouseup 1
-sleep 0.3
-pick_window >/dev/null || fail "a release off the primary ended the sniff"
-[ "$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)" -eq 2 ] || fail "a box appeared"
+sniff_goes_on 2600 700 "$(pattern_colour 2600 700)" "release off the primary"
+[ "$("$XPROBE" windows "$E2E_APP_PID" | wc -l)" -eq 2 ] || fail "a box appeared"
 expect_panel "$(pattern_colour 3679 1199)" "release off the primary"
-xdotool mousemove --sync 2600 700 click 1
+xdotool click 1
 wait_pick_window_gone
 expect_panel "$(pattern_colour 2600 700)" "pick after coming back"
 

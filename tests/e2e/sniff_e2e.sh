@@ -11,7 +11,6 @@ sniff_xvfb -screen 0 1920x1080x24
 start_app
 # Out of the way of the pixels looked at below.
 move_app 1500 100
-sleep 0.3
 
 click_sniff
 wait_pick_window
@@ -54,8 +53,7 @@ wait_pick_window
 xdotool mousemove --sync 640 480
 xdotool windowfocus "$PICK_WINDOW" 2>/dev/null || true
 press_key Escape
-sleep 0.3
-pick_window >/dev/null || fail "Escape ended the sniff"
+sniff_goes_on 700 300 "$(pattern_colour 700 300)" "Escape"
 "$XPROBE" close "$PICK_WINDOW"
 wait_pick_window_gone
 expect_snapshot_memory after

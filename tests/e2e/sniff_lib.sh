@@ -6,24 +6,47 @@ pattern_colour() {
 }
 
 # pick_window: prints the program's visible window that is not the main window, if any.
+# (xprobe, as xdotool's search ends early when another window goes away meanwhile.)
 pick_window() {
   local w
-  for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+  for w in $("$XPROBE" windows "$E2E_APP_PID"); do
     [ "$w" != "$APP_WINDOW" ] && { echo "$w"; return 0; }
   done
   return 1
 }
 
-# wait_pick_window: waits for the pick window to be mapped and painted; sets PICK_WINDOW.
+# wait_pick_window: waits for the pick window to be mapped; sets PICK_WINDOW. Whether it is on
+# the screen and takes the pointer shows by the preview square (sniff_goes_on).
 wait_pick_window() {
   wait_for 10 'PICK_WINDOW=$(pick_window)' || fail "no pick window appeared"
-  sleep 0.3
+}
+
+# square_fill X Y: the root position of the preview square's fill (48 x 48 inside a one-pixel
+# frame) with the pointer at root X, Y: right of and below the pointer in the pick window's
+# top left, left of and above it past the middle.
+square_fill() {
+  local px py pw ph sx sy
+  read -r px py pw ph < <("$XPROBE" geometry "$PICK_WINDOW")
+  sx=$(($1 - px)) sy=$(($2 - py))
+  [ $((2 * sx)) -ge "$pw" ] && sx=$((sx - 59)) || sx=$((sx + 11))
+  [ $((2 * sy)) -ge "$ph" ] && sy=$((sy - 59)) || sy=$((sy + 11))
+  echo "$((px + sx)) $((py + sy))"
+}
+
+# sniff_goes_on X Y RRGGBB WHAT: the pointer moves to X, Y on the primary and the square
+# follows it there with the fill RRGGBB, the snapshot's pixel there: the pick window is on the
+# screen, and the program handled all input before the move without ending the sniff. (Only
+# the screen tells: xdotool's window search ends with an X error, and finds nothing, when some
+# other window, a panel's tooltip say, goes away during the search.)
+sniff_goes_on() {
+  local fx fy want=$3
+  read -r fx fy < <(square_fill "$1" "$2")
+  xdotool mousemove "$1" "$2"
+  wait_for 5 "[ \"\$(rect_colour $fx $fy 48 48)\" = $want ]" ||
+    fail "$4: no square at $1,$2 (its fill shows $(rect_colour "$fx" "$fy" 48 48), expected $want)"
 }
 
 wait_pick_window_gone() { wait_for 10 '! pick_window >/dev/null' || fail "the pick window stayed"; }
-
-# scaled X: a logical length at the program's scale, in device pixels.
-scaled() { awk -v v="$1" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d\n", v * s + 0.5 }'; }
 
 # client_device X Y: root coordinates of a logical point of the main window's client area.
 client_device() {

@@ -20,6 +20,7 @@ start_box
 press_key Return
 APP_WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^Lumidrop - The Lumidrop$' | head -n1) ||
   fail "no main window after OK"
+wait_for 10 app_drawn || fail "the main window is not drawn after OK"
 read -r x y _ _ < <(window_geometry)
 [ "$x $y" = "892 625" ] || fail "window at $x,$y after a failed start-up"
 close_app

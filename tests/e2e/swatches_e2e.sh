@@ -12,7 +12,8 @@ focus_app
 SWATCH_LEFTS=(0 8 44 79 114 149 184 219 254 289 324) # Color1..Color10, top 168, 25 x 24
 
 # drag_client FROM_X FROM_Y TO_X TO_Y [BUTTON] [KEY]: press, move in small steps, optionally
-# press KEY while still holding the button, release.
+# press KEY while still holding the button, release. The pauses pace the pointer as a hand
+# moves it; what the drag did is waited for on the screen afterwards.
 drag_client() {
   local sx sy tx ty i
   read -r sx sy < <(client_to_root "$1" "$2")
@@ -61,7 +62,7 @@ expect_panel() {
 }
 
 expect_panel 000000 "at start"
-[ "$(swatch_colour 4)" = FF0000 ] || fail "Color4 shows $(swatch_colour 4)"
+wait_for 5 '[ "$(swatch_colour 4)" = FF0000 ]' || fail "Color4 shows $(swatch_colour 4)"
 for k in 1 2 3 4 5 6 7 8 9 10; do ! outlined "$k" || fail "Color$k outlined at start"; done
 
 # Color4 onto the panel: red becomes the current colour, and the press marked Color4.
@@ -90,15 +91,15 @@ wait_for 5 '[ "$(swatch_colour 8)" = 123456 ]' || fail "Color8 shows $(swatch_co
 # Escape during a drag of Color3 (#FF6600 by default) drops nothing; the same drag without
 # Escape does.
 drag_client $(swatch_centre 3) $(panel_centre) 1 Escape
-sleep 0.5
-expect_panel 123456 "Color3 dropped after Escape"
+app_settled
+[ "$(panel_colour)" = 123456 ] || fail "Color3 dropped after Escape: panel shows $(panel_colour)"
 drag_client $(swatch_centre 3) $(panel_centre)
 expect_panel FF6600 "Color3 dropped on the panel"
 
 # A right-button press on Color1 marks it but drags nothing.
 drag_client $(swatch_centre 1) $(panel_centre) 3
-sleep 0.5
-expect_panel FF6600 "Color1 moved with the right button"
+app_settled
+[ "$(panel_colour)" = FF6600 ] || fail "Color1 moved with the right button: panel shows $(panel_colour)"
 wait_for 5 'outlined 1' || fail "Color1 not outlined after a right-button press"
 ! outlined 3 || fail "Color3 still outlined after Color1 was pressed"
 
@@ -114,7 +115,7 @@ done
 # The next start shows the dropped colours again.
 start_app
 for k in 7 8; do
-  [ "$(swatch_colour $k)" = 123456 ] || fail "Color$k shows $(swatch_colour $k) after a restart"
+  wait_for 5 '[ "$(swatch_colour $k)" = 123456 ]' || fail "Color$k shows $(swatch_colour $k) after a restart"
 done
 close_app
 wait_app_exit 10

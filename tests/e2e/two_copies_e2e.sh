@@ -60,5 +60,5 @@ start_app
 read -r x y _ _ < <(window_geometry)
 [ "$x" = 10 ] || fail "next start-up at x=$x"
 read -r px py < <(client_to_root 252 91)
-[ "$(rect_colour "$px" "$py" 96 59)" = 111111 ] || fail "next start-up does not show #111111"
+wait_for 5 '[ "$(rect_colour "$px" "$py" 96 59)" = 111111 ]' || fail "next start-up does not show #111111"
 echo "two_copies_e2e: passed"

@@ -1,19 +1,28 @@
 // Reads the X screen back and talks to windows the way a window manager would, for the
-// end-to-end tests:
-//   xprobe pixel X Y            prints the root window's pixel as RRGGBB
-//   xprobe rect X Y W H         prints the colour if the whole rectangle is one colour, else
-//   "mixed" xprobe sum X Y W H          prints a checksum of the rectangle's pixels, to compare two
-//   looks xprobe close WINDOW         sends WM_DELETE_WINDOW, as a close box does xprobe geometry
-//   WINDOW      prints "X Y W H" of the window's client area on the root xprobe pattern gives the
-//   root window a background in which every pixel has a
-//                               colour of its own (see PatternColour), so a pick that is one
-//                               pixel off shows
-//   xprobe desktop              the same pattern in a desktop window (kept below everything by
-//                               the window manager, drawn by compositors that ignore the root's
-//                               background); prints its id and stays until killed
-//   xprobe above X Y W H RRGGBB a plain window of one colour that asks to stay above others, as
-//                               another program's always-on-top window; prints its id and stays
-//                               until killed
+// end-to-end tests.
+// clang-format off
+//   xprobe pixel X Y             prints the root window's pixel as RRGGBB
+//   xprobe rect X Y W H          prints the colour if the whole rectangle is one colour, else
+//                                "mixed"
+//   xprobe sum X Y W H           prints a checksum of the rectangle's pixels, to compare looks
+//   xprobe offpattern X Y W H    prints how many of the rectangle's pixels are not the pattern's
+//   xprobe close WINDOW          sends WM_DELETE_WINDOW, as a close box does
+//   xprobe geometry WINDOW       prints "X Y W H" of the window's client area on the root
+//   xprobe windows PID           prints the viewable windows whose _NET_WM_PID is PID; unlike
+//                                xdotool's search it goes on past windows that go away
+//   xprobe pattern               gives the root window a background in which every pixel has
+//                                a colour of its own (see patternColour), so a pick that is
+//                                one pixel off shows
+//   xprobe desktop               the same pattern in a desktop window (kept below everything
+//                                by the window manager, drawn by compositors that ignore the
+//                                root's background); prints its id and stays until killed
+//   xprobe above X Y W H RRGGBB  a plain window of one colour that asks to stay above others,
+//                                as another program's always-on-top window; prints its id and
+//                                stays until killed
+//   xprobe mark X Y W H RRGGBB   the same, but one that takes no input and is in no taskbar
+//                                or pager: once the screen shows it, the window manager and
+//                                the compositor have handled all that came before it
+// clang-format on
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -147,11 +156,66 @@ int aboveWindow(Display* display, Window root, char** argv) {
     Keep(display, window, x, y, w, h);
 }
 
+// A window that takes no input leaves the focus where it is; out of the taskbars, it leaves the
+// panels as they are.
+int markWindow(Display* display, Window root, char** argv) {
+    const int x = std::atoi(argv[0]);
+    const int y = std::atoi(argv[1]);
+    const auto w = static_cast<unsigned>(std::atoi(argv[2]));
+    const auto h = static_cast<unsigned>(std::atoi(argv[3]));
+    const unsigned long colour = std::strtoul(argv[4], nullptr, 16);
+    const Window window = XCreateSimpleWindow(display, root, x, y, w, h, 0, 0, colour);
+    XStoreName(display, window, "xprobe mark");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(display, window, &hints);
+    setAtoms(display, window, "_NET_WM_STATE",
+             {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    Keep(display, window, x, y, w, h);
+}
+
+// Another client's window may go away between the listing and the look at it.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+void printWindowsOf(Display* display, Window window, Atom pidAtom, unsigned long pid) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) == Success &&
+            data != nullptr) {
+            if (items == 1 && *reinterpret_cast<unsigned long*>(data) == pid)
+                std::printf("%lu\n", children[i]);
+            XFree(data);
+        }
+        printWindowsOf(display, children[i], pidAtom, pid);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
 int usage() {
     std::fprintf(
         stderr,
-        "usage: xprobe pixel X Y | rect X Y W H | sum X Y W H | close WINDOW | geometry WINDOW"
-        " | pattern | desktop | above X Y W H RRGGBB\n");
+        "usage: xprobe pixel X Y | rect X Y W H | sum X Y W H | offpattern X Y W H | close WINDOW"
+        " | geometry WINDOW | windows PID"
+        " | pattern | desktop | above X Y W H RRGGBB | mark X Y W H RRGGBB\n");
     return 2;
 }
 
@@ -169,7 +233,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     int result = 0;
     if ((command == "pixel" && argc == 4) ||
-        ((command == "rect" || command == "sum") && argc == 6)) {
+        ((command == "rect" || command == "sum" || command == "offpattern") && argc == 6)) {
         const int x = std::atoi(argv[2]);
         const int y = std::atoi(argv[3]);
         const bool area = command != "pixel";
@@ -185,7 +249,15 @@ int main(int argc, char** argv) {
             for (unsigned j = 0; j < h && uniform; ++j)
                 for (unsigned i = 0; i < w && uniform; ++i)
                     uniform = toRgb(image, static_cast<int>(i), static_cast<int>(j)) == first;
-            if (command == "sum") {
+            if (command == "offpattern") {
+                unsigned long off = 0;
+                for (unsigned j = 0; j < h; ++j)
+                    for (unsigned i = 0; i < w; ++i)
+                        off += toRgb(image, static_cast<int>(i), static_cast<int>(j)) !=
+                               patternColour(static_cast<unsigned>(x) + i,
+                                             static_cast<unsigned>(y) + j);
+                std::printf("%lu\n", off);
+            } else if (command == "sum") {
                 std::uint64_t sum = 1469598103934665603ULL;
                 for (unsigned j = 0; j < h; ++j)
                     for (unsigned i = 0; i < w; ++i)
@@ -223,12 +295,18 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
         }
+    } else if (command == "windows" && argc == 3) {
+        XSetErrorHandler(ignoreErrors);
+        printWindowsOf(display, root, XInternAtom(display, "_NET_WM_PID", False),
+                       std::strtoul(argv[2], nullptr, 10));
     } else if (command == "pattern" && argc == 2) {
         result = paintPattern(display, root);
     } else if (command == "desktop" && argc == 2) {
         result = desktopWindow(display, root);
     } else if (command == "above" && argc == 7) {
         result = aboveWindow(display, root, argv + 2);
+    } else if (command == "mark" && argc == 7) {
+        result = markWindow(display, root, argv + 2);
     } else {
         result = usage();
     }

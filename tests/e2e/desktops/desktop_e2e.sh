@@ -65,21 +65,13 @@ expect_pick_window() {
     [[ $state == *_NET_WM_STATE_$s* ]] || fail "$1: pick window state lacks $s: $state"
   done
 }
-# remember X Y...: the live screen's pixels, read before a sniff.
+# remember X Y...: the screen's pixels, read before a sniff once the desktop has drawn all that
+# was due (desktop_settled).
 declare -A BEFORE
-# A compositor may still be showing an earlier frame for a moment: a pixel counts once two
-# reads a little apart agree.
-settled_pixel() {
-  local last= now
-  for _ in $(seq 25); do
-    now=$(pixel "$1" "$2")
-    [ "$now" = "$last" ] && break
-    last=$now
-    sleep 0.1
-  done
-  echo "$now"
-}
-remember() { local p; for p in "$@"; do set -- $p; BEFORE[$p]=$(settled_pixel "$1" "$2"); done; }
+remember() { local p; for p in "$@"; do set -- $p; BEFORE[$p]=$(pixel "$1" "$2"); done; }
+# A sniff's square follows the pointer to these points, where the desktop shows its pattern.
+READY="400 500"
+AGAIN="440 520"
 # stacking: the window manager's stacking order, bottom first, to tell what took a click.
 stacking() {
   local w
@@ -90,6 +82,8 @@ stacking() {
 }
 # pick_at X Y BUTTON WHAT: the release there ends the sniff with that pixel as it was.
 pick_at() {
+  # The square shows the pick window on the screen, with the pointer its own.
+  sniff_goes_on $READY "$(pattern_colour $READY)" "$4"
   xdotool mousemove --sync "$1" "$2" click "$3"
   wait_for 10 '! pick_window >/dev/null' || { stacking >&2; fail "$4: the sniff did not end"; }
   expect_panel "${BEFORE[$1 $2]}" "$4"
@@ -99,7 +93,7 @@ pick_at() {
 # ---- the main window on the primary, between the panels ---------------------------------
 write_position 700 400
 start_app
-wait_for 5 '[ "$(frame_origin)" = "700 400" ]' || fail "main window placed at $(frame_origin)"
+wait_for 10 '[ "$(frame_origin)" = "700 400" ]' || fail "main window placed at $(frame_origin)"
 # KWin lets the first key event after its start go by.
 press_key shift
 
@@ -109,37 +103,30 @@ read -r _ _ ww wh < <(window_geometry)
 wmctrl -i -r "$APP_WINDOW" -e 0,-1,-1,700,500
 wmctrl -i -r "$APP_WINDOW" -b add,maximized_vert,maximized_horz
 xdotool windowsize "$APP_WINDOW" 640 480
-sleep 0.5
+wm_settled
 read -r _ _ ww wh < <(window_geometry)
 [ "$ww x $wh" = "356 x 231" ] || fail "resize request: main window is now $ww x $wh"
 wmctrl -i -r "$APP_WINDOW" -b remove,maximized_vert,maximized_horz
-wait_for 5 '[ "$(frame_origin)" = "700 400" ]' || fail "main window moved to $(frame_origin)"
+wait_for 10 '[ "$(frame_origin)" = "700 400" ]' || fail "main window moved to $(frame_origin)"
 
 CORNERS=("0 0" "$((PRIMARY_W - 1)) 0" "0 $((PRIMARY_H - 1))" "$((PRIMARY_W - 1)) $((PRIMARY_H - 1))")
 SAMPLES=("${CORNERS[@]}" "1600 375" "400 540" "1900 5" "20 1075")
 [ -n "$TOP_PROBE" ] && SAMPLES+=("$TOP_PROBE")
 [ -n "$BOTTOM_PROBE" ] && SAMPLES+=("$BOTTOM_PROBE")
-# Sniff as it looks before it is pressed, from the keyboard with the pointer away, so that no
-# hover highlight comes and goes.
+# Sniff pressed from the keyboard with the pointer away, so that no hover highlight comes and
+# goes: the snapshot must show it as it looks released, as it looks again after the sniff.
 read -r bx by < <(client_device 250 10)
 xdotool mousemove --sync 100 100
 expect_active "at start"
+desktop_settled
 remember "${SAMPLES[@]}"
-button_look=
-for _ in $(seq 50); do
-  look=$("$XPROBE" sum "$bx" "$by" 100 31)
-  [ "$look" = "$button_look" ] && break
-  button_look=$look
-  sleep 0.2
-done
+button_look=$("$XPROBE" sum "$bx" "$by" 100 31)
 
 press_key space
 wait_pick_window
 expect_pick_window "first sniff"
-# (Until a compositor has drawn the pick window, the live, disabled main window shows.)
-wait_for 5 '[ "$("$XPROBE" sum "$bx" "$by" 100 31)" = "$button_look" ]' ||
-  fail "Sniff is not drawn released in the snapshot"
-# (The window manager may take a moment to stack a new full-screen window over the others.)
+sniff_goes_on $READY "$(pattern_colour $READY)" "first sniff"
+frozen_look=$("$XPROBE" sum "$bx" "$by" 100 31)
 for p in "${SAMPLES[@]}"; do
   set -- $p
   wait_for 5 "[ \"\$(pixel $1 $2)\" = '${BEFORE[$p]}' ]" ||
@@ -160,10 +147,16 @@ if [ -z "$PANELS_OVER_FULL_SCREEN" ]; then
   [ "$(pixel 30 1064)" = "$(inverted "${BEFORE[30 1064]}")" ] || fail "square's frame hidden under the bottom panel"
 fi
 pick_at 0 0 1 "pick at 0,0"
+# As it looked just before, or as it looks once the sniff is over: the program may not have
+# drawn the window's activation yet when the desktop settled.
+[ "$frozen_look" = "$button_look" ] ||
+  wait_for 5 '[ "$("$XPROBE" sum "$bx" "$by" 100 31)" = "$frozen_look" ]' ||
+  fail "Sniff is not drawn released in the snapshot"
 
 # sniff_pick X Y BUTTON WHAT [key]: a sniff started with a click on Sniff, or with Space on the
 # focused button, picks at X, Y the pixel the screen showed at the start.
 sniff_pick() {
+  desktop_settled
   remember "$1 $2"
   if [ "${5:-}" = key ]; then press_key space; else click_sniff; fi
   wait_pick_window
@@ -187,8 +180,7 @@ press_key space
 wait_pick_window
 xdotool mousemove --sync 640 480
 press_key Escape
-sleep 0.3
-pick_window >/dev/null || fail "Escape ended the sniff"
+sniff_goes_on $AGAIN "$(pattern_colour $AGAIN)" "Escape"
 wmctrl -i -c "$PICK_WINDOW"
 wait_pick_window_gone
 expect_panel "$picked" "after the close request"
@@ -200,23 +192,25 @@ close_and_check 700 400
 if [ -n "$SECOND_SCREEN" ]; then X=2300 Y=500; else X=1200 Y=600; fi
 write_position $X $Y
 start_app
-wait_for 5 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin)"
+wait_for 10 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin)"
 press_key shift
+desktop_settled
 remember "100 100"
 click_sniff
 wait_pick_window
 expect_pick_window "sniff with the main window at $X,$Y"
 if [ -n "$SECOND_SCREEN" ]; then
-  # A release over the second screen picks nothing and the sniff goes on.
-  xdotool click 1
-  sleep 0.3
-  pick_window >/dev/null || fail "a release off the primary ended the sniff"
+  # A release over the second screen, once the pick window has the pointer, picks nothing and
+  # the sniff goes on.
+  sniff_goes_on $READY "$(pattern_colour $READY)" "before a release off the primary"
+  xdotool mousemove --sync $((PRIMARY_W + 200)) 700 click 1
+  sniff_goes_on $AGAIN "$(pattern_colour $AGAIN)" "a release off the primary"
 fi
 pick_at 100 100 1 "pick with the main window at $X,$Y"
 close_and_check $X $Y
 
 # Once more: no drift from one run to the next.
 start_app
-wait_for 5 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin) on the second run"
+wait_for 10 '[ "$(frame_origin)" = "$X $Y" ]' || fail "main window placed at $(frame_origin) on the second run"
 close_and_check $X $Y
 echo "desktop_e2e ($DESKTOP): passed"

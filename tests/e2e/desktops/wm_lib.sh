@@ -7,15 +7,8 @@ PRIMARY_W=1920
 PRIMARY_H=1080
 PANEL_H=30
 
-desktop_cleanup() {
-  local pid
-  for pid in "${E2E_BG_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null || true
-  e2e_cleanup
-}
-trap desktop_cleanup EXIT
-
-# background COMMAND...: starts a helper that lives as long as the test.
+# background COMMAND...: starts a helper that lives as long as the test (lib.sh's sweep ends it
+# and whatever it starts).
 background() {
   "$@" >>"$E2E_WORK/desktop.log" 2>&1 &
   E2E_BG_PIDS+=($!)
@@ -46,7 +39,6 @@ start_desktop_xvfb() {
   mkfifo "$fifo"
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_WORK/bus" \
     --print-address=3 3>"$fifo" >/dev/null 2>&1 &
-  E2E_BUS_PID=$!
   read -r -t 10 DBUS_SESSION_BUS_ADDRESS <"$fifo" || fail "no session bus"
   export DBUS_SESSION_BUS_ADDRESS
   # The pattern under everything, in a desktop window compositors draw like any other.
@@ -83,6 +75,41 @@ task_maximum_size = 200 $PANEL_H
 CONF
   background tint2 -c "$conf"
 }
+
+# wm_settled: the window manager and the compositor have handled all that was asked of them
+# before: a window mapped now, one that takes no input (the focus stays) and is in no taskbar
+# (the panels stay), is drawn on the screen, and once it is gone the desktop's pattern shows
+# there again pixel for pixel, the window manager's frame and shadow gone too. (Compositors
+# animate windows coming and going: mutter shows a closed pick window shrinking over the screen
+# for a moment.)
+MARK_COLOUR=0BA22E
+wm_settled() {
+  local pid
+  "$XPROBE" mark 200 600 80 100 $MARK_COLOUR >"$E2E_WORK/mark" 2>>"$E2E_WORK/desktop.log" &
+  pid=$!
+  # Its middle, wherever the window manager's frame puts the window against the frame.
+  wait_for 10 '[ "$(rect_colour 220 665 40 30)" = $MARK_COLOUR ]' ||
+    fail "the window manager did not show a new window"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  wait_for 10 '[ "$("$XPROBE" offpattern 100 500 320 340)" = 0 ]' ||
+    fail "the window manager did not take a window away"
+}
+
+# desktop_settled: wm_settled, with the panels' edges of the primary the same on either side of
+# it. Panels redraw on their own time: a task button fades to its new look, and xfce's dock,
+# which hides under a full-screen window, slides back after a sniff.
+desktop_settled() {
+  local before after deadline=$((SECONDS + 20))
+  while :; do
+    before=$(panel_edges)
+    wm_settled
+    after=$(panel_edges)
+    [ "$before" = "$after" ] && return 0
+    [ $SECONDS -lt $deadline ] || fail "the panels keep changing"
+  done
+}
+panel_edges() { "$XPROBE" sum 0 0 $PRIMARY_W 20; "$XPROBE" sum 0 $((PRIMARY_H - 20)) $PRIMARY_W 20; }
 
 # wm_ready: the window manager has claimed the screen (EWMH's supporting window is there).
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
