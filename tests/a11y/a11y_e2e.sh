@@ -53,11 +53,11 @@ expect_line() { # FILE LINE WHAT
   grep -qxF -- "$2" "$1" || { cat "$1" >&2; fail "$3: no line '$2'"; }
 }
 for channel in Red Green Blue; do
-  expect_line "$E2E_WORK/tree" "slider|$channel|$channel channel slider, 0 to 255" "names"
-  expect_line "$E2E_WORK/tree" "spin button|$channel|$channel channel value, 0 to 255" "names"
+  expect_line "$E2E_WORK/tree" "slider|$channel|From 0 to 255" "names"
+  expect_line "$E2E_WORK/tree" "spin button|$channel|From 0 to 255" "names"
 done
 for i in 1 2 3 4 5 6 7 8 9 10; do
-  grep -q "^push button|Swatch $i|#" "$E2E_WORK/tree" || { cat "$E2E_WORK/tree" >&2; fail "no Swatch $i"; }
+  grep -q "^radio button|Swatch $i|#" "$E2E_WORK/tree" || { cat "$E2E_WORK/tree" >&2; fail "no Swatch $i"; }
 done
 for line in "push button|Sniff|" "push button|Pick Color|" "link|Odrenvale's Open Source Software|" \
   "frame|Current colour|#000000" "image|Lumidrop badge|"; do
@@ -95,13 +95,13 @@ wait_for 5 'grep -qxF "spin button|Blue|51" "$E2E_WORK/events"' || fail "no valu
 grep -qxF "slider|Blue|51" "$E2E_WORK/events" || fail "the blue slider did not follow"
 
 # The swatch actions.
-"${PROBE[@]}" actions "push button" "Swatch 6" | cut -d'|' -f1 >"$E2E_WORK/actions"
-printf 'Select\nUse colour\nStore colour\n' | cmp -s - "$E2E_WORK/actions" || {
+"${PROBE[@]}" actions "radio button" "Swatch 6" | cut -d'|' -f1 >"$E2E_WORK/actions"
+printf 'click\nUse colour\nStore colour\n' | cmp -s - "$E2E_WORK/actions" || {
   cat "$E2E_WORK/actions" >&2
   fail "swatch actions"
 }
 # Use colour: Swatch 6 (#0000FF) as if dropped on the panel.
-"${PROBE[@]}" do "push button" "Swatch 6" "Use colour"
+"${PROBE[@]}" do "radio button" "Swatch 6" "Use colour"
 wait_for 5 '[ "$(panel_colour)" = 0000FF ]' || fail "Use colour did not make #0000FF current"
 [ "$("${PROBE[@]}" text text "Web code")" = "#0000FF" ] || fail "web code after Use colour"
 [ "$("${PROBE[@]}" text text "Decimal code")" = "255" ] || fail "decimal code after Use colour"
@@ -109,14 +109,14 @@ wait_for 5 '[ "$(panel_colour)" = 0000FF ]' || fail "Use colour did not make #00
 grep -q '^spin button|Blue|255|' "$E2E_WORK/values" || fail "blue spin box after Use colour"
 # Store colour: the panel as if dropped on Swatch 1 (#00FF00 before).
 read -r sx sy < <(client_to_root 14 174)
-"${PROBE[@]}" do "push button" "Swatch 1" "Store colour"
+"${PROBE[@]}" do "radio button" "Swatch 1" "Store colour"
 wait_for 5 '[ "$(rect_colour "$sx" "$sy" 13 12)" = 0000FF ]' || fail "Store colour did not colour Swatch 1"
 "${PROBE[@]}" tree >"$E2E_WORK/tree"
-grep -qxF "push button|Swatch 1|#0000FF" "$E2E_WORK/tree" || fail "Swatch 1's description after Store colour"
+grep -qxF "radio button|Swatch 1|#0000FF" "$E2E_WORK/tree" || fail "Swatch 1's description after Store colour"
 # Select: the dotted outline of a press, drawn on the swatch's top row.
 read -r ox oy < <(client_to_root 83 168)
 [ "$(rect_colour "$ox" "$oy" 16 1)" != mixed ] || fail "Swatch 3 outlined before Select"
-"${PROBE[@]}" do "push button" "Swatch 3" "Select"
+"${PROBE[@]}" do "radio button" "Swatch 3" "click"
 wait_for 5 '[ "$(rect_colour "$ox" "$oy" 16 1)" = mixed ]' || fail "Select did not outline Swatch 3"
 
 # The link's Open opens the project's page.
