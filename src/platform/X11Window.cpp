@@ -203,7 +203,7 @@ void drawOnScreenNow(QWidget* widget) {
     const std::vector<std::uint8_t> drawn = pixels(connection, id, inWindow);
     if (drawn.empty())
         return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (pixels(connection, screen->root, onRoot) != drawn &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
