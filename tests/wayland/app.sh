@@ -7,10 +7,15 @@ APP_TITLE='^Lumidrop - The Lumidrop$'
 APP_PID=
 APP_RECT=
 
-# start_pattern: the known pattern over the whole output, under everything else.
+# start_pattern: the known pattern over the whole output (at a whole scale), under everything
+# else; from corner to corner, so not while sway still resizes it to its tile.
 start_pattern() {
   wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
-  wl_wait_for 10 '[ "$(wl_pixel 1 1)" = "$(wl_pattern_colour "$WL_SCALE" "$WL_SCALE")" ]' ||
+  PATTERN_PID=$WL_PID
+  local s=$WL_SCALE
+  local x=$((WL_WIDTH / s - 2)) y=$((WL_HEIGHT / s - 2))
+  wl_wait_for 10 '[ "$(wl_pixel 1 1)" = "$(wl_pattern_colour "$s" "$s")" ] &&
+    [ "$(wl_pixel $x $y)" = "$(wl_pattern_colour $((x * s)) $((y * s)))" ]' ||
     wl_fail "the pattern window did not appear"
 }
 
@@ -25,11 +30,19 @@ start_app() {
   wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "$app"
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(wl_window_rect "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
-  APP_RECT=$(wl_window_rect "$APP_TITLE")
-  # Mapped is not yet painted: the pattern differs from pixel to pixel, the window's corner does not.
-  local x y
-  read -r x y _ _ <<<"$APP_RECT"
-  wl_wait_for 5 '[ "$(wl_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ]' || wl_fail "the main window was not painted"
+  wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(wl_window_rect "$APP_TITLE")"
+}
+
+# app_placed: the main window painted where sway has put it; sets APP_RECT. Mapped is not yet
+# painted: the pattern differs from pixel to pixel, the window's corner does not.
+app_placed() {
+  local rect x y
+  rect=$(wl_window_rect "$APP_TITLE") && [ -n "$rect" ] || return 1
+  read -r x y _ _ <<<"$rect"
+  [ "$(wl_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ] || return 1
+  # Still there after the screenshot, so not caught in a move.
+  [ "$(wl_window_rect "$APP_TITLE")" = "$rect" ] || return 1
+  APP_RECT=$rect
 }
 
 # client_to_layout X Y: layout coordinates of a point in the main window's client area.
@@ -76,9 +89,33 @@ pick_window() {
   [ -n "$id" ] && [ "$id" != null ] && echo "$id"
 }
 
+# pattern_flip inverted|plain: has the pattern drawn so, and waits until its frame is out.
+pattern_flip() {
+  local how=$1 done
+  done=$(grep -c "^$how\$" "$WL_WORK/log/pattern.log" || true)
+  kill "-$([ "$how" = inverted ] && echo USR1 || echo USR2)" "$PATTERN_PID"
+  wl_wait_for 10 '[ "$(grep -c "^$how\$" "$WL_WORK/log/pattern.log")" -gt "$done" ]' ||
+    wl_fail "the pattern was not drawn $how"
+}
+
+# wait_pick_window: the pick window listed, then on screen with the keyboard focus. sway lists
+# it from its first, one-pixel, buffer on, and its rectangle is where sway means to show it,
+# not yet where it does. So the live pattern is inverted under it for a moment: the screen
+# shows the pattern as it was once the snapshot covers it, and only then has sway moved the
+# pointer's focus onto it.
 wait_pick_window() {
   wl_wait_for 10 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
-  sleep 0.3
+  [ -n "${PATTERN_PID:-}" ] || wl_fail "no pattern under the pick window"
+  local x y w h probe
+  read -r x y w h < <(wl_run swaymsg -t get_tree | jq -r --argjson id "$PICK_WINDOW" \
+    'first(.. | objects | select(.id? == $id)) | .rect | "\(.x) \(.y) \(.width) \(.height)"')
+  x=$((x + w - 3)) y=$((y + h - 3))
+  probe=$(wl_pixel "$x" "$y")
+  pattern_flip inverted
+  wl_wait_for 10 '[ "$(wl_pixel "$x" "$y")" = "$probe" ] &&
+    wl_run swaymsg -t get_tree | jq -e --argjson id "$PICK_WINDOW" "first(.. | objects | select(.id? == \$id)) | .focused" >/dev/null' ||
+    wl_fail "the pick window was not shown over its output"
+  pattern_flip plain
 }
 
 wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
