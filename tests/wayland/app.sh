@@ -89,36 +89,48 @@ pick_window() {
   [ -n "$id" ] && [ "$id" != null ] && echo "$id"
 }
 
-# pattern_flip inverted|plain: has the pattern drawn so, and waits until its frame is out.
-pattern_flip() {
-  local how=$1 done
-  done=$(grep -c "^$how\$" "$WL_WORK/log/pattern.log" || true)
-  kill "-$([ "$how" = inverted ] && echo USR1 || echo USR2)" "$PATTERN_PID"
-  wl_wait_for 10 '[ "$(grep -c "^$how\$" "$WL_WORK/log/pattern.log")" -gt "$done" ]' ||
-    wl_fail "the pattern was not drawn $how"
+# pattern_invert: has the pattern drawn inverted and waits until that frame is out. Idle
+# since it was last shown, it draws at once, also where the pick window covers it already.
+pattern_invert() {
+  local done
+  done=$(grep -c '^inverted$' "$WL_WORK/log/pattern.log" || true)
+  kill -USR1 "$PATTERN_PID"
+  wl_wait_for 10 '[ "$(grep -c "^inverted\$" "$WL_WORK/log/pattern.log")" -gt "$done" ]' ||
+    wl_fail "the pattern was not drawn inverted"
 }
 
 # wait_pick_window: the pick window listed, then on screen with the keyboard focus. sway lists
-# it from its first, one-pixel, buffer on, and its rectangle is where sway means to show it,
-# not yet where it does. So the live pattern is inverted under it for a moment: the screen
-# shows the pattern as it was once the snapshot covers it, and only then has sway moved the
-# pointer's focus onto it.
+# it, with the rectangle it means to give it, before the program has drawn it there. So the
+# live pattern is inverted under it for a moment: the screen shows the pattern as it was once
+# the snapshot covers it, and only then has sway moved the pointer's focus onto it. The
+# pattern is asked back at once; covered, it draws again only once it is shown
+# (wait_pick_window_gone waits for that).
 wait_pick_window() {
   wl_wait_for 10 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
   [ -n "${PATTERN_PID:-}" ] || wl_fail "no pattern under the pick window"
-  local x y w h probe
+  local x y w h
   read -r x y w h < <(wl_run swaymsg -t get_tree | jq -r --argjson id "$PICK_WINDOW" \
     'first(.. | objects | select(.id? == $id)) | .rect | "\(.x) \(.y) \(.width) \(.height)"')
   x=$((x + w - 3)) y=$((y + h - 3))
-  probe=$(wl_pixel "$x" "$y")
-  pattern_flip inverted
-  wl_wait_for 10 '[ "$(wl_pixel "$x" "$y")" = "$probe" ] &&
+  PICK_PROBE="$x $y $(wl_pixel "$x" "$y")"
+  pattern_invert
+  wl_wait_for 10 'probe_plain &&
     wl_run swaymsg -t get_tree | jq -e --argjson id "$PICK_WINDOW" "first(.. | objects | select(.id? == \$id)) | .focused" >/dev/null' ||
     wl_fail "the pick window was not shown over its output"
-  pattern_flip plain
+  kill -USR2 "$PATTERN_PID"
 }
 
-wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
+# probe_plain: the screen at the probe point shows the pattern as it was before the sniff.
+probe_plain() {
+  local x y colour
+  read -r x y colour <<<"$PICK_PROBE"
+  [ "$(wl_pixel "$x" "$y")" = "$colour" ]
+}
+
+wait_pick_window_gone() {
+  wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"
+  wl_wait_for 10 probe_plain || wl_fail "the pattern was not drawn plain again after the sniff"
+}
 
 # click_sniff: a real click on Sniff (client 248,8 size 104x35).
 click_sniff() { click_client 300 25; }
