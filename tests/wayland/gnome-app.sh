@@ -68,10 +68,10 @@ app_placed() {
 
 # settle_app: waits for the desktop to be at rest around the program: no pick window, the
 # pattern full screen, the main window placed and painted (APP_RECT). mutter 43 now and then
-# trips over its own stacking as the shell's access dialog goes (the log says
-# "meta_window_set_stack_position_no_sync: assertion 'window->stack_position >= 0' failed")
-# and puts the windows back from scratch: the pattern leaves full screen, the main window
-# moves. The pattern is then made full screen again, as a person would; the main window is
+# trips over its own stacking (the log says "meta_window_set_stack_position_no_sync:
+# assertion 'window->stack_position >= 0' failed", as a pick window maps and as the shell's
+# access dialog goes) and puts the windows back from scratch: the pattern leaves full screen,
+# the main window moves. The pattern is then made full screen again, as a person would; the main window is
 # looked for where mutter has put it. A program that moved its own window or covered the
 # screen still fails the checks that follow.
 settle_app() {
@@ -109,14 +109,20 @@ pick_window() {
   [ -n "$line" ] && echo "${line%% *}"
 }
 
-# pick_ready ID: the pick window over the whole monitor at the size the program has drawn: its
-# actor takes the committed buffer's size, and that is what the shell's screenshots show and
-# what a button event is picked against (Clutter picks again at each press). The window list
-# has it from its first, one-pixel, buffer on.
+# pick_ready ID: the pick window over the whole monitor at the size the program has drawn, and
+# on top. Its actor takes the committed buffer's size, and that is what the shell's
+# screenshots show and what a button event is picked against (Clutter picks again at each
+# press); the window list has it from its first, one-pixel, buffer on. mutter 43 fails its
+# "stack_position >= 0" assertion as it stacks the new window above its parent, the main
+# window, and for a moment paints the main window above it: the order of the actors in the
+# window group is what the screen shows, so that is waited on. A pick window that stayed below
+# still fails here.
 pick_ready() {
-  [ "$(gs_eval "const a = global.get_window_actors().find(a => a.meta_window.get_id() == $1);
+  [ "$(gs_eval "const {Meta} = imports.gi;
+    const painted = global.window_group.get_children().filter(c => c instanceof Meta.WindowActor);
+    const a = painted.find(a => a.meta_window.get_id() == $1);
     const r = a ? a.meta_window.get_frame_rect() : null;
-    !!a && a.visible && r.x == 0 && r.y == 0 &&
+    !!a && a.visible && painted[painted.length - 1] === a && r.x == 0 && r.y == 0 &&
       r.width == global.stage.width && r.height == global.stage.height &&
       a.width == global.stage.width && a.height == global.stage.height")" = true ]
 }
