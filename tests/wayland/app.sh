@@ -7,10 +7,15 @@ APP_TITLE='^Lumidrop - The Lumidrop$'
 APP_PID=
 APP_RECT=
 
-# start_pattern: the known pattern over the whole output, under everything else.
+# start_pattern: the known pattern over the whole output (at a whole scale), under everything
+# else; from corner to corner, so not while sway still resizes it to its tile.
 start_pattern() {
   wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
-  wl_wait_for 10 '[ "$(wl_pixel 1 1)" = "$(wl_pattern_colour "$WL_SCALE" "$WL_SCALE")" ]' ||
+  PATTERN_PID=$WL_PID
+  local s=$WL_SCALE
+  local x=$((WL_WIDTH / s - 2)) y=$((WL_HEIGHT / s - 2))
+  wl_wait_for 10 '[ "$(wl_pixel 1 1)" = "$(wl_pattern_colour "$s" "$s")" ] &&
+    [ "$(wl_pixel $x $y)" = "$(wl_pattern_colour $((x * s)) $((y * s)))" ]' ||
     wl_fail "the pattern window did not appear"
 }
 
@@ -25,11 +30,19 @@ start_app() {
   wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "$app"
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(wl_window_rect "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
-  APP_RECT=$(wl_window_rect "$APP_TITLE")
-  # Mapped is not yet painted: the pattern differs from pixel to pixel, the window's corner does not.
-  local x y
-  read -r x y _ _ <<<"$APP_RECT"
-  wl_wait_for 5 '[ "$(wl_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ]' || wl_fail "the main window was not painted"
+  wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(wl_window_rect "$APP_TITLE")"
+}
+
+# app_placed: the main window painted where sway has put it; sets APP_RECT. Mapped is not yet
+# painted: the pattern differs from pixel to pixel, the window's corner does not.
+app_placed() {
+  local rect x y
+  rect=$(wl_window_rect "$APP_TITLE") && [ -n "$rect" ] || return 1
+  read -r x y _ _ <<<"$rect"
+  [ "$(wl_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ] || return 1
+  # Still there after the screenshot, so not caught in a move.
+  [ "$(wl_window_rect "$APP_TITLE")" = "$rect" ] || return 1
+  APP_RECT=$rect
 }
 
 # client_to_layout X Y: layout coordinates of a point in the main window's client area.
@@ -76,12 +89,48 @@ pick_window() {
   [ -n "$id" ] && [ "$id" != null ] && echo "$id"
 }
 
-wait_pick_window() {
-  wl_wait_for 10 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
-  sleep 0.3
+# pattern_invert: has the pattern drawn inverted and waits until that frame is out. Idle
+# since it was last shown, it draws at once, also where the pick window covers it already.
+pattern_invert() {
+  local done
+  done=$(grep -c '^inverted$' "$WL_WORK/log/pattern.log" || true)
+  kill -USR1 "$PATTERN_PID"
+  wl_wait_for 10 '[ "$(grep -c "^inverted\$" "$WL_WORK/log/pattern.log")" -gt "$done" ]' ||
+    wl_fail "the pattern was not drawn inverted"
 }
 
-wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
+# wait_pick_window: the pick window listed, then on screen with the keyboard focus. sway lists
+# it, with the rectangle it means to give it, before the program has drawn it there. So the
+# live pattern is inverted under it for a moment: the screen shows the pattern as it was once
+# the snapshot covers it, and only then has sway moved the pointer's focus onto it. The
+# pattern is asked back at once; covered, it draws again only once it is shown
+# (wait_pick_window_gone waits for that).
+wait_pick_window() {
+  wl_wait_for 10 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
+  [ -n "${PATTERN_PID:-}" ] || wl_fail "no pattern under the pick window"
+  local x y w h
+  read -r x y w h < <(wl_run swaymsg -t get_tree | jq -r --argjson id "$PICK_WINDOW" \
+    'first(.. | objects | select(.id? == $id)) | .rect | "\(.x) \(.y) \(.width) \(.height)"')
+  x=$((x + w - 3)) y=$((y + h - 3))
+  PICK_PROBE="$x $y $(wl_pixel "$x" "$y")"
+  pattern_invert
+  wl_wait_for 10 'probe_plain &&
+    wl_run swaymsg -t get_tree | jq -e --argjson id "$PICK_WINDOW" "first(.. | objects | select(.id? == \$id)) | .focused" >/dev/null' ||
+    wl_fail "the pick window was not shown over its output"
+  kill -USR2 "$PATTERN_PID"
+}
+
+# probe_plain: the screen at the probe point shows the pattern as it was before the sniff.
+probe_plain() {
+  local x y colour
+  read -r x y colour <<<"$PICK_PROBE"
+  [ "$(wl_pixel "$x" "$y")" = "$colour" ]
+}
+
+wait_pick_window_gone() {
+  wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"
+  wl_wait_for 10 probe_plain || wl_fail "the pattern was not drawn plain again after the sniff"
+}
 
 # click_sniff: a real click on Sniff (client 248,8 size 104x35).
 click_sniff() { click_client 300 25; }

@@ -15,9 +15,8 @@ out=$(wl_run "$(wl_stage "$PORTAL_PROBE")") || wl_fail "Screenshot call: $out"
 echo "$desktop: one screenshot through the portal in $((($(date +%s%N) - start) / 1000000)) ms"
 [ "$out" = "response 0 size 2560x2048" ] || wl_fail "Screenshot call answered '$out'"
 
-pids=("${WL_PIDS[@]}")
+pids=("${WL_PIDS[@]}") work=$WL_WORK
 wl_stack_stop
-for pid in "${pids[@]}"; do
-  ! wl_group_alive "$pid" || wl_fail "process group $pid still runs after the stop"
-done
+left=$(wl_leftovers "$work" "${pids[@]}")
+[ -z "$left" ] || wl_fail "left after the stop: $(echo $left)"
 echo "desktop_stack_smoke ($desktop): passed"

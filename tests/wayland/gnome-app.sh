@@ -21,10 +21,20 @@ start_pattern() {
   gs_eval 'Main.layoutManager.panelBox.opacity = 0; true' >/dev/null
   wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
   wl_wait_for 10 'gs_windows | grep " Lumidrop test pattern$" >/dev/null' || wl_fail "the pattern window did not appear"
+  pattern_fullscreen
+  wl_wait_for 10 pattern_shown || wl_fail "the pattern does not cover the screen"
+}
+
+pattern_fullscreen() {
   gs_eval 'global.get_window_actors().map(a => a.meta_window)
     .filter(w => w.get_title() == "Lumidrop test pattern").forEach(w => w.make_fullscreen()); true' >/dev/null
-  wl_wait_for 10 '[ "$(gs_pixel 1 1)" = "$(wl_pattern_colour "$GS_SCALE" "$GS_SCALE")" ]' ||
-    wl_fail "the pattern does not cover the screen"
+}
+
+# pattern_shown: the pattern from corner to corner, as pattern_window draws it full screen.
+pattern_shown() {
+  local s=$GS_SCALE
+  [ "$(gs_pixel 1 1)" = "$(wl_pattern_colour "$s" "$s")" ] &&
+    [ "$(gs_pixel 1278 1022)" = "$(wl_pattern_colour $((1278 * s)) $((1022 * s)))" ]
 }
 
 app_cwd() { echo "$WL_WORK/cwd"; }
@@ -39,16 +49,42 @@ start_app() {
   wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$app"
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(app_window_line "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
-  read -r APP_ID _ _ x y w h _ <<<"$(app_window_line "$APP_TITLE")"
+  APP_ID=$(app_window_line "$APP_TITLE" | cut -d' ' -f1)
+  settle_app
+}
+
+# app_placed: the main window where the shell has put it, and painted there; sets APP_RECT.
+# Mapped is not yet placed nor painted; the pattern differs from pixel to pixel, the window's
+# corner does not.
+app_placed() {
+  local line x y w h
+  line=$(app_window_line "$APP_TITLE") && [ -n "$line" ] || return 1
+  read -r _ _ _ x y w h _ <<<"$line"
+  [ "$(gs_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ] || return 1
+  # Still there after the screenshot, so not caught in a move.
+  [ "$(app_window_line "$APP_TITLE")" = "$line" ] || return 1
   APP_RECT="$x $y $w $h"
-  wl_wait_for 5 '[ "$(gs_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ]' || wl_fail "the main window was not painted"
+}
+
+# settle_app: waits for the desktop to be at rest around the program: no pick window, the
+# pattern full screen, the main window placed and painted (APP_RECT). mutter 43 now and then
+# trips over its own stacking (the log says "meta_window_set_stack_position_no_sync:
+# assertion 'window->stack_position >= 0' failed", as a pick window maps and as the shell's
+# access dialog goes) and puts the windows back from scratch: the pattern leaves full screen,
+# the main window moves. The pattern is then made full screen again, as a person would; the main window is
+# looked for where mutter has put it. A program that moved its own window or covered the
+# screen still fails the checks that follow.
+settle_app() {
+  wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "a pick window stayed"
+  pattern_shown || { pattern_fullscreen && wl_wait_for 10 pattern_shown; } ||
+    wl_fail "the pattern does not cover the screen"
+  wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(app_window_line "$APP_TITLE")"
 }
 
 click_client() { # X Y [BUTTON]
   local x y
   read -r x y _ _ <<<"$APP_RECT"
   gs_move $((x + $1)) $((y + $2))
-  sleep 0.05
   gs_click "${3:-left}"
 }
 
@@ -73,9 +109,28 @@ pick_window() {
   [ -n "$line" ] && echo "${line%% *}"
 }
 
+# pick_ready ID: the pick window over the whole monitor at the size the program has drawn, and
+# on top. Its actor takes the committed buffer's size, and that is what the shell's
+# screenshots show and what a button event is picked against (Clutter picks again at each
+# press); the window list has it from its first, one-pixel, buffer on. mutter 43 fails its
+# "stack_position >= 0" assertion as it stacks the new window above its parent, the main
+# window, and for a moment paints the main window above it: the order of the actors in the
+# window group is what the screen shows, so that is waited on. A pick window that stayed below
+# still fails here.
+pick_ready() {
+  [ "$(gs_eval "const {Meta} = imports.gi;
+    const painted = global.window_group.get_children().filter(c => c instanceof Meta.WindowActor);
+    const a = painted.find(a => a.meta_window.get_id() == $1);
+    const r = a ? a.meta_window.get_frame_rect() : null;
+    !!a && a.visible && painted[painted.length - 1] === a && r.x == 0 && r.y == 0 &&
+      r.width == global.stage.width && r.height == global.stage.height &&
+      a.width == global.stage.width && a.height == global.stage.height")" = true ]
+}
+
 wait_pick_window() { # [SECONDS]
   wl_wait_for "${1:-10}" 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
-  sleep 0.3
+  wl_wait_for 10 'pick_ready "$PICK_WINDOW"' ||
+    wl_fail "the pick window was not drawn over the monitor: $(app_window_line Lumidrop 1)"
 }
 
 wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }

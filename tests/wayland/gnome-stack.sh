@@ -126,6 +126,11 @@ EOF
   wl_spawn "$WL_WORK/log/dbus.log" dbus-daemon --session --nofork --nopidfile \
     "--address=$DBUS_SESSION_BUS_ADDRESS"
   wl_wait_for 10 'wl_bus_has org.freedesktop.DBus' || wl_fail "the session bus did not start"
+  # Before the shell, which would have the bus start one at its first use: a second one
+  # replacing that drops the calls in flight ("recipient disconnected without replying").
+  wl_spawn "$WL_WORK/log/permission-store.log" "$store"
+  wl_wait_for 10 'wl_bus_has org.freedesktop.impl.portal.PermissionStore' ||
+    wl_fail "the permission store did not start"
   wl_run gsettings set org.gnome.shell enabled-extensions "['lumidrop-test@lumidrop']"
   # Animations only make the checks wait.
   wl_run gsettings set org.gnome.desktop.interface enable-animations false
@@ -154,9 +159,6 @@ EOF
     global._lumidropKeys = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
     true' >/dev/null || wl_fail "no virtual input devices"
 
-  wl_spawn "$WL_WORK/log/permission-store.log" "$store" --replace
-  wl_wait_for 10 'wl_bus_has org.freedesktop.impl.portal.PermissionStore' ||
-    wl_fail "the permission store did not start"
   gs_permission "$screenshots"
   wl_spawn "$WL_WORK/log/portal-gnome.log" "$gnome"
   wl_wait_for 10 'wl_bus_has org.freedesktop.impl.portal.desktop.gnome' ||

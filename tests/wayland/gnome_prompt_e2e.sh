@@ -22,7 +22,6 @@ answer() { # LABEL: a click on one of the question's buttons, once the dialog ha
   wl_wait_for 5 'now=$(gs_access_button "$label"); [ -n "$now" ] && [ "$now" = "$at" ] || { at=$now; sleep 0.1; false; }' ||
     wl_fail "no button $label on the question"
   gs_move $at
-  sleep 0.1
   gs_click left
   wl_wait_for 5 '[ -z "$(gs_access_title)" ]' || wl_fail "the question stayed after a click on $label"
 }
@@ -38,7 +37,9 @@ expect_failure_box() { # SECONDS WHAT
   ! pick_window >/dev/null || wl_fail "$2: a pick window opened"
   gs_key Return
   wl_wait_for 5 '! failure_box >/dev/null' || wl_fail "$2: OK did not close the failure box"
-  [ "$(panel_colour)" = "$before" ] || wl_fail "$2: the colour changed"
+  settle_app
+  # The shell drops the box from its list a frame before the screen stops showing it.
+  wl_wait_for 5 '[ "$(panel_colour)" = "$before" ]' || wl_fail "$2: the colour changed: $(panel_colour)"
 }
 
 # Denied: a failed capture at once, and the answer kept.
@@ -52,6 +53,7 @@ expect_failure_box 5 "denied"
 gs_permission ask
 ask
 start=$SECONDS
+# A length of time is what is checked here: the box must not come before the portal gives up.
 sleep 24
 ! failure_box >/dev/null || wl_fail "unanswered: the failure box came after $((SECONDS - start)) s"
 wl_wait_for 16 'failure_box >/dev/null' || wl_fail "unanswered: no failure box after $((SECONDS - start)) s"
@@ -67,11 +69,18 @@ gs_permission ask
 ask
 answer Allow
 wait_pick_window
+# What the pick window shows is the snapshot. When mutter trips over its stacking as the
+# question goes (see settle_app) the screenshot after it can catch the desktop mid-change, and
+# the snapshot shows that; without that fault in the shell's log it must show the pattern.
+shown=$(gs_pixel 700 900)
+[ "$shown" = "$(wl_pattern_colour 700 900)" ] ||
+  grep -q "meta_window_set_stack_position_no_sync: assertion 'window->stack_position >= 0' failed" \
+    "$WL_WORK/log/shell.log" || wl_fail "the snapshot shows $shown at 700,900, not the pattern"
 gs_move 700.5 900.5
-sleep 0.2
 gs_click left
 wait_pick_window_gone
-expect_panel "$(wl_pattern_colour 700 900)" "pick after the permission"
+settle_app
+expect_panel "$shown" "pick after the permission"
 [ "$(stored)" = yes ] || wl_fail "the permission was not stored: '$(stored)'"
 click_sniff
 wait_pick_window

@@ -71,7 +71,6 @@ expect_panel "$picked" "after the close request"
 click_sniff
 wait_pick_window
 gs_move 0 0
-sleep 0.05
 gs_click middle
 wait_pick_window_gone
 expect_panel "${was[0 0]}" "middle-button pick at the first pixel"

@@ -22,8 +22,20 @@ start_pattern() {
   wl_wait_for 10 'ks_windows | grep " Lumidrop test pattern$" >/dev/null' || wl_fail "the pattern window did not appear"
   ks_script 'workspace.clientList().filter(c => c.caption == "Lumidrop test pattern")
     .forEach(c => { c.fullScreen = true; });' >/dev/null
-  wl_wait_for 10 '[ "$(ks_pixel 1 1)" = "$(wl_pattern_colour "$KS_SCALE" "$KS_SCALE")" ]' ||
-    wl_fail "the pattern does not cover the screen"
+  wl_wait_for 10 pattern_shown || wl_fail "the pattern does not cover the screen"
+}
+
+# pattern_shown: the pattern from corner to corner, as pattern_window draws it full screen.
+pattern_shown() {
+  local file s=$KS_SCALE x y shown=0
+  file=$(ks_shot) || return 1
+  for x in 1 1278; do
+    y=$((x == 1 ? 1 : 1022))
+    [ "$("$IMAGE_COLOUR" "$file" $((x * s)) $((y * s)) 1 1)" = "$(wl_pattern_colour $((x * s)) $((y * s)))" ] &&
+      shown=$((shown + 1))
+  done
+  rm -f "$file"
+  [ $shown -eq 2 ]
 }
 
 app_cwd() { echo "$WL_WORK/cwd"; }
@@ -32,14 +44,25 @@ app_cwd() { echo "$WL_WORK/cwd"; }
 start_app() {
   mkdir -p "$(app_cwd)"
   wl_own "$(app_cwd)"
-  local app x y w h
+  local app
   app=$(wl_stage "$LUMIDROP")
   wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "$app"
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(app_window_line "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
-  read -r APP_ID _ _ x y w h _ <<<"$(app_window_line "$APP_TITLE")"
+  wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(app_window_line "$APP_TITLE")"
+}
+
+# app_placed: the main window painted where KWin has put it; sets APP_ID and APP_RECT. Mapped
+# is not yet placed nor painted; the pattern differs from pixel to pixel, the window's corner
+# does not.
+app_placed() {
+  local line x y w h
+  line=$(app_window_line "$APP_TITLE") && [ -n "$line" ] || return 1
+  read -r APP_ID _ _ x y w h _ <<<"$line"
+  [ "$(ks_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ] || return 1
+  # Still there after the screenshot, so not caught in a move.
+  [ "$(app_window_line "$APP_TITLE")" = "$line" ] || return 1
   APP_RECT="$x $y $w $h"
-  wl_wait_for 10 '[ "$(ks_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ]' || wl_fail "the main window was not painted"
 }
 
 # client_point X Y: layout coordinates of a point of the main window's client area.
@@ -82,9 +105,19 @@ pick_window() {
   [ -n "$line" ] && echo "${line%% *}"
 }
 
+# pick_ready ID: the pick window over the whole output at the size the program has drawn
+# (KWin lists it from its first, one-pixel, buffer on) and the active window.
+pick_ready() {
+  [ "$(ks_script "const c = workspace.clientList().find(c => c.internalId == '$1');
+    const a = workspace.activeClient, r = c ? c.bufferGeometry : null;
+    out(!!c && !!a && a.internalId == c.internalId && c.fullScreen &&
+      r.x == 0 && r.y == 0 && r.width == 1280 && r.height == 1024);")" = true ]
+}
+
 wait_pick_window() {
   wl_wait_for 10 'PICK_WINDOW=$(pick_window)' || wl_fail "no pick window appeared"
-  sleep 0.3
+  wl_wait_for 10 'pick_ready "$PICK_WINDOW"' ||
+    wl_fail "the pick window was not shown over the output: $(app_window_line Lumidrop 1)"
 }
 
 wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }

@@ -46,6 +46,7 @@ at_device() { awk -v x="$1" -v y="$2" -v s="$s" -v px="$PX" -v py="$PY" \
 settled() { dump a && sleep 0.2 && dump b && wl_run "$tool" diff "$WL_WORK/shots/a.ppm" "$WL_WORK/shots/b.ppm" >/dev/null; }
 
 wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
+PATTERN_PID=$WL_PID
 wl_wait_for 10 '[ -n "$(wl_window_rect "test pattern")" ]' || wl_fail "the pattern window did not appear"
 start_app
 read -r ax ay _ _ <<<"$APP_RECT"
@@ -53,7 +54,9 @@ read -r ax ay _ _ <<<"$APP_RECT"
   wl_fail "the main window is at $ax,$ay, off the primary output"
 wl_spawn "$WL_WORK/log/screenshot-calls.log" dbus-monitor --session \
   "type='method_call',interface='org.freedesktop.portal.Screenshot',member='Screenshot'"
-sleep 0.3
+# The bus takes its unique name away once it has made it a monitor.
+wl_wait_for 10 'grep -q "member=NameLost" "$WL_WORK/log/screenshot-calls.log"' ||
+  wl_fail "dbus-monitor did not start"
 
 # The Sniff button's device rectangle, with a margin: it is pressed in the frozen screen.
 bx=$(awk -v v="$((ax - PX + 240))" -v s="$s" 'BEGIN { printf "%d", v * s }')

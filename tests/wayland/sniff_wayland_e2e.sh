@@ -40,10 +40,10 @@ for p in "5 5" "$((W - 1)) $((H - 1))" "$((W / 2)) 3"; do
 done
 [ "$(panel_colour)" = "$before" ] || wl_fail "the snapshot does not show the main window as it was"
 
-# Escape does nothing.
+# Escape does nothing: the pick window has the keyboard (wait_pick_window), and the moves
+# after the key reach the program after it, so a square that follows them shows the sniff
+# went on past the key.
 wl_key Escape
-sleep 0.3
-pick_window >/dev/null || wl_fail "Escape ended the sniff"
 
 # Left button over a known pixel, through a move that flips the square to the other side; at
 # a scale above 1 the pointer rests inside a device pixel, not on its edge.
@@ -51,8 +51,11 @@ tx=$((W - 46)) ty=$((H - 57))
 wl_pointer move $((W / 2)) $((H / 2)) wait 30 move "$tx.5" "$ty.5"
 tdx=$(awk -v v="$tx.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
 tdy=$(awk -v v="$ty.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
-wl_wait_for 5 '[ "$(device_rect_colour $((tdx - 59)) $((tdy - 59)) 48 48)" = "$(wl_pattern_colour $tdx $tdy)" ]' ||
+wl_wait_for 5 '[ "$(device_rect_colour $((tdx - 59)) $((tdy - 59)) 48 48)" = "$(wl_pattern_colour $tdx $tdy)" ]' || {
+  pick_window >/dev/null || wl_fail "Escape ended the sniff"
   wl_fail "the square did not follow the pointer to the bottom-right quarter"
+}
+pick_window >/dev/null || wl_fail "Escape ended the sniff"
 wl_pointer click left
 wait_pick_window_gone
 expect_panel "$(wl_pattern_colour "$tdx" "$tdy")" "left-button pick"

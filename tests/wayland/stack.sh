@@ -24,6 +24,7 @@
 # LUMIDROP_WAYLAND_USER); the test itself stays root and reads the results.
 set -euo pipefail
 
+WL_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WL_WORK=
 WL_PIDS=()
 WL_PID=
@@ -60,6 +61,8 @@ wl_spawn() { # LOG CMD...
   setsid "${WL_AS[@]}" "$@" >"$log" 2>&1 </dev/null &
   WL_PID=$!
   WL_PIDS+=("$WL_PID")
+  # For stack-guard.sh, which may have to end the group after the test is gone.
+  echo "$WL_PID" >>"$WL_WORK/pgids"
 }
 
 wl_stage() { # FILE: prints the staged copy's path
@@ -90,6 +93,16 @@ wl_make_work() {
   WL_WORK=$(mktemp -d)
   chmod 0755 "$WL_WORK"
   trap wl_stack_stop EXIT
+  # A signal ends the test through its EXIT trap. CTest's time-out gives none (it SIGKILLs
+  # the test and what it finds of its descendants by their parent), so a guard outside the
+  # test's tree takes the stack down then; everything started on the stack inherits
+  # LUMIDROP_STACK, by which the guard finds what left the stack's process groups.
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  export LUMIDROP_STACK=$WL_WORK
+  (env -u LUMIDROP_STACK setsid bash "$WL_DIR/stack-guard.sh" watch $$ "$WL_WORK" \
+    </dev/null >/dev/null 2>&1 &)
   if [ "$(id -u)" -eq 0 ]; then
     local user=${LUMIDROP_WAYLAND_USER:-nobody}
     WL_UID=$(id -u "$user")
@@ -182,26 +195,33 @@ EOF
 # activated service that died is reparented, and not every init reaps.
 wl_group_alive() { ps -e -o pgid=,stat= | awk -v g="$1" '$1 == g && $2 !~ /^Z/ { f = 1 } END { exit !f }'; }
 
-wl_stack_stop() {
-  local pid
-  for pid in "${WL_PIDS[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
-  for pid in "${WL_PIDS[@]}"; do
-    wl_wait_for 3 '! wl_group_alive "$pid"' || kill -KILL -- "-$pid" 2>/dev/null || true
+# wl_leftovers WORK PGID...: after a stop, prints what of that stack is left: a process group
+# still running, any other process that names the stack in its environment (outside the
+# test's own group), a mount under its folder, the folder.
+wl_leftovers() {
+  local work=$1 pid own file
+  shift
+  for pid in "$@"; do ! wl_group_alive "$pid" || echo "process group $pid"; done
+  own=$(ps -o pgid= -p $$ | tr -d ' ')
+  for file in $(grep -lzxF "LUMIDROP_STACK=$work" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
+    [ "$(ps -o pgid= -p "$pid" | tr -d ' ')" != "$own" ] || continue
+    ps -o stat= -p "$pid" | grep -qv '^Z' && echo "process $(ps -o pid=,comm= -p "$pid")"
   done
+  awk -v w="$work/" 'index($2, w) == 1 { print "mount " $2 }' /proc/mounts
+  [ ! -e "$work" ] || echo "folder $work"
+}
+
+wl_stack_stop() {
+  [ -n "$WL_WORK" ] || return 0
+  local guard
+  guard=$(cat "$WL_WORK/guard.pid" 2>/dev/null) || true
+  env -u LUMIDROP_STACK bash "$WL_DIR/stack-guard.sh" now $$ "$WL_WORK"
+  [ -z "$guard" ] || kill "$guard" 2>/dev/null || true
   wait 2>/dev/null || true
   WL_PIDS=()
   WL_LAYOUT=
-  if [ -n "$WL_WORK" ]; then
-    # A FUSE service killed at the bound (the document portal, in the runtime folder) leaves
-    # its mount behind, which would keep the folder from being removed.
-    local mount
-    while read -r _ mount _; do
-      case $mount in
-        "$WL_WORK"/*) fusermount3 -u -z "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true ;;
-      esac
-    done </proc/mounts
-    rm -rf "$WL_WORK"
-  fi
   WL_WORK=
 }
 

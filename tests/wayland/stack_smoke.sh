@@ -15,10 +15,9 @@ for scale in 1 2; do
   out=$(wl_run "$(wl_stage "$PORTAL_PROBE")") || wl_fail "Screenshot call: $out"
   [ "$out" = "response 0 size 800x600" ] || wl_fail "Screenshot call answered '$out' (scale $scale)"
 
-  pids=("${WL_PIDS[@]}")
+  pids=("${WL_PIDS[@]}") work=$WL_WORK
   wl_stack_stop
-  for pid in "${pids[@]}"; do
-    ! wl_group_alive "$pid" || wl_fail "process group $pid still runs after the stop"
-  done
+  left=$(wl_leftovers "$work" "${pids[@]}")
+  [ -z "$left" ] || wl_fail "left after the stop: $(echo $left)"
 done
 echo "stack_smoke: passed"
