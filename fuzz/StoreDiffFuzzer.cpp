@@ -289,36 +289,76 @@ std::optional<std::string> libxmlKey(const lumidrop::XmlElement& root, const cha
 }
 
 // How expat, reading the input as the store does, ends: its error, the byte where it stopped
-// and whether the document element was complete by then.
+// and whether the document element was complete by then; and whether a name outside elements
+// and attributes (a processing instruction's target, a declaration's names) holds U+00AA,
+// U+00B5 or U+00BA, which expat's single-byte character table (used for UTF-16 below U+0100
+// too) takes for name characters though XML 1.0 does not.
 struct ExpatEnd {
     XML_Error error = XML_ERROR_NONE;
     std::size_t at = 0;
     bool closed = false;
+    bool oddName = false;
 };
 
-ExpatEnd readWithExpat(std::string_view bytes, bool final = true) {
-    struct Depth {
-        int open = 0;
-        bool closed = false;
-    } depth;
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetUserData(parser, &depth);
-    XML_SetElementHandler(
-        parser, [](void* d, const XML_Char*, const XML_Char**) { ++static_cast<Depth*>(d)->open; },
-        [](void* d, const XML_Char*) {
-            auto* depth = static_cast<Depth*>(d);
-            depth->closed = --depth->open == 0;
-        });
-    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+bool isOddName(const XML_Char* name) {
+    const std::string_view s(name != nullptr ? name : "");
+    return s.find("\xC2\xAA") != s.npos || s.find("\xC2\xB5") != s.npos ||
+           s.find("\xC2\xBA") != s.npos;
+}
+
+struct ExpatReading {
+    int open = 0;
+    XML_Parser parser = nullptr;
     ExpatEnd end;
+};
+
+void odd(void* d, const XML_Char* name) {
+    static_cast<ExpatReading*>(d)->end.oddName |= isOddName(name);
+}
+
+ExpatEnd readWithExpat(std::string_view bytes, bool final = true) {
+    using State = ExpatReading;
+    State state;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    state.parser = parser;
+    XML_SetUserData(parser, &state);
+    XML_SetElementHandler(
+        parser, [](void* d, const XML_Char*, const XML_Char**) { ++static_cast<State*>(d)->open; },
+        [](void* d, const XML_Char*) {
+            auto* state = static_cast<State*>(d);
+            state->end.closed = --state->open == 0;
+        });
+    XML_SetProcessingInstructionHandler(
+        parser, [](void* d, const XML_Char* target, const XML_Char*) { odd(d, target); });
+    XML_SetStartDoctypeDeclHandler(parser, [](void* d, const XML_Char* name, const XML_Char*,
+                                              const XML_Char*, int) { odd(d, name); });
+    XML_SetEntityDeclHandler(parser, [](void* d, const XML_Char* name, int, const XML_Char*, int,
+                                        const XML_Char*, const XML_Char*, const XML_Char*,
+                                        const XML_Char* notation) {
+        odd(d, name);
+        odd(d, notation);
+    });
+    XML_SetAttlistDeclHandler(parser,
+                              [](void* d, const XML_Char* element, const XML_Char* attribute,
+                                 const XML_Char*, const XML_Char*, int) {
+                                  odd(d, element);
+                                  odd(d, attribute);
+                              });
+    XML_SetElementDeclHandler(parser, [](void* d, const XML_Char* name, XML_Content* model) {
+        odd(d, name);
+        XML_FreeContentModel(static_cast<State*>(d)->parser, model);
+    });
+    XML_SetNotationDeclHandler(parser, [](void* d, const XML_Char* name, const XML_Char*,
+                                          const XML_Char*, const XML_Char*) { odd(d, name); });
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()),
                   final ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
-        end.error = XML_GetErrorCode(parser);
-        end.at = static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(parser)));
+        state.end.error = XML_GetErrorCode(parser);
+        state.end.at =
+            static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(parser)));
     }
-    end.closed = depth.closed;
     XML_ParserFree(parser);
-    return end;
+    return state.end;
 }
 
 // The input's characters with the byte each starts at, as far as they are ASCII; any other
@@ -462,6 +502,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (usesNamespaces(store->root()) && named("names with namespaces"))
         return 0;
     if (!libxml.doc && libxmlOnlyRefusal(libxml) && named("a name breaks the namespace rules"))
+        return 0;
+    // The store refuses U+00AA, U+00B5 and U+00BA in element and attribute names, which its
+    // written form would hold; elsewhere in names they leave no trace in what it reads.
+    if (!libxml.doc && readWithExpat(bytes).oddName && named("ª, µ or º in another name"))
         return 0;
     // libxml2 told the encoding up front fails some documents that it reads when it detects
     // the same encoding itself (seen: a processing instruction with a long target at the start
