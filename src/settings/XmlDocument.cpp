@@ -35,8 +35,8 @@ bool isUtf8Name(const XML_Char* encoding) {
 // The place of the first UTF-16 high surrogate that no low surrogate follows, or npos. expat
 // takes such a unit and the one after it for a pair and reads a character that is not in the
 // file; XML makes an encoding error fatal. UTF-16 as expat tells it: by the byte-order mark, or
-// by "<" as the first code unit. A surrogate cut off by the end of input is expat's own to
-// report.
+// without one by a zero byte among the first two (big-endian when it is the first). A surrogate
+// cut off by the end of input is expat's own to report.
 struct BrokenUnit {
     std::size_t offset = std::string_view::npos;
     XML_Size line = 1, column = 0;
@@ -48,9 +48,9 @@ BrokenUnit firstUnpairedHighSurrogate(std::string_view bytes) {
         return broken;
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     bool bigEndian = false;
-    if ((b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0 && b(1) == '<'))
+    if ((b(0) == 0xFE && b(1) == 0xFF) || b(0) == 0)
         bigEndian = true;
-    else if (!((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == '<' && b(1) == 0)))
+    else if (!((b(0) == 0xFF && b(1) == 0xFE) || b(1) == 0))
         return broken;
     const auto unit = [&](std::size_t i) -> unsigned {
         return bigEndian ? b(i) << 8 | b(i + 1) : b(i + 1) << 8 | b(i);

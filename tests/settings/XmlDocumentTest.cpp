@@ -194,6 +194,9 @@ TEST(XmlDocumentParse, Utf16HighSurrogateWithoutLowOneFails) {
         // Without a byte-order mark, and after a valid pair on the same line.
         {be("<CONFIG v=\"") + std::string("\xD8\x3D\xDE\x00\xD8\x3D", 6) + be("\"/>"),
          "In 'file:x.cfg' (line 1 pos 13): " + invalid},
+        // Without a byte-order mark, starting with a line break: still UTF-16 to expat.
+        {le("\n<CONFIG v=\"") + "\x4E\xDB" + le("x\"/>"),
+         "In 'file:x.cfg' (line 2 pos 12): " + invalid},
         // A fault before it is reported as before.
         {utf16("<CONFIG a=\"1\" a=\"2\">", true) + "\xDB\x4E" + be("x</CONFIG>"),
          "In 'file:x.cfg' (line 1 pos 16): duplicate attribute"},
