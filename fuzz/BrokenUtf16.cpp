@@ -7,9 +7,9 @@ std::size_t firstLoneHighSurrogate(std::string_view bytes) {
         return std::string_view::npos;
     const std::string_view start = bytes.substr(0, 2);
     int high; // which byte of a unit holds its upper half
-    if (start == "\xFE\xFF" || start == std::string_view("\0<", 2))
+    if (start == "\xFE\xFF" || start[0] == '\0')
         high = 0;
-    else if (start == "\xFF\xFE" || start == std::string_view("<\0", 2))
+    else if (start == "\xFF\xFE" || start[1] == '\0')
         high = 1;
     else
         return std::string_view::npos;

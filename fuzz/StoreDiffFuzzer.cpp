@@ -149,11 +149,14 @@ struct LibxmlResult {
     bool namespaceError = false; // some error on the way broke the namespace rules
 };
 
-// UTF-16 without a byte-order mark, as expat tells it: "<" as the first code unit.
+// UTF-16 without a byte-order mark, as expat tells it: a zero byte among the first two,
+// big-endian when it is the first.
 const char* bareUtf16(std::string_view bytes) {
-    if (bytes.substr(0, 2) == std::string_view("\0<", 2))
+    if (bytes.size() < 2 || bomEncoding(bytes) != nullptr)
+        return nullptr;
+    if (bytes[0] == '\0')
         return "UTF-16BE";
-    if (bytes.substr(0, 2) == std::string_view("<\0", 2))
+    if (bytes[1] == '\0')
         return "UTF-16LE";
     return nullptr;
 }
@@ -368,11 +371,11 @@ std::vector<std::pair<char, std::size_t>> asciiCharacters(std::string_view bytes
     int unit = 1;
     bool littleEndian = false;
     if (bytes.size() >= 2) {
-        if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) != 0 && at(1) == 0)) {
+        if ((at(0) == 0xFE && at(1) == 0xFF) || at(0) == 0) {
+            unit = 2;
+        } else if ((at(0) == 0xFF && at(1) == 0xFE) || at(1) == 0) {
             unit = 2;
             littleEndian = true;
-        } else if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) != 0)) {
-            unit = 2;
         }
     }
     std::vector<std::pair<char, std::size_t>> chars;
@@ -516,9 +519,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (detected.doc && named("libxml2 fails the fixed encoding"))
             libxml = std::move(detected);
     }
-    // UTF-16 without a byte-order mark: expat tells it by the first "<", libxml2 only by a
-    // declaration after it, and reads the bytes as UTF-8 otherwise. Told the encoding expat
-    // found, it must read the same document.
+    // UTF-16 without a byte-order mark: expat tells it by a zero byte among the first two,
+    // libxml2 only by "<" or a declaration, and reads the bytes as UTF-8 otherwise. Told the
+    // encoding expat found, it must read the same document.
     if (!libxml.doc && bareUtf16(bytes) != nullptr) {
         LibxmlResult told = parseWithLibxml(bytes, bareUtf16(bytes));
         if (told.doc && named("UTF-16 without byte-order mark"))
