@@ -117,11 +117,15 @@ xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) {
 // libxml2's messages are not shown; only whether one broke the namespace rules is kept, since
 // the first such error may leave others after it (a declaration it drops, say) as the last.
 bool namespaceErrorSeen = false;
+// Likewise whether libxml2's bound on entity expansion stopped it ("entity reference loop").
+bool entityLoopSeen = false;
 
 void Quiet(void*, xmlErrorPtr error) {
     if (error != nullptr && error->code >= XML_NS_ERR_XML_NAMESPACE &&
         error->code <= XML_NS_ERR_COLON)
         namespaceErrorSeen = true;
+    if (error != nullptr && error->code == XML_ERR_ENTITY_LOOP)
+        entityLoopSeen = true;
 }
 
 // The encoding the byte-order mark names, or nullptr without one.
@@ -147,6 +151,7 @@ struct LibxmlResult {
     Doc doc;                     // null when not well-formed
     std::string error;           // libxml2's message when not well-formed
     bool namespaceError = false; // some error on the way broke the namespace rules
+    bool entityLoop = false;     // its bound on entity expansion stopped it
 };
 
 // UTF-16 without a byte-order mark, as expat tells it: a zero byte among the first two,
@@ -181,6 +186,7 @@ LibxmlResult parseWithLibxml(std::string_view bytes, const char* encoding) {
                         XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     LibxmlResult result;
     namespaceErrorSeen = false;
+    entityLoopSeen = false;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
                                       "lumidrop.cfg", encoding, options);
     if (doc != nullptr && ctxt->wellFormed)
@@ -191,6 +197,7 @@ LibxmlResult parseWithLibxml(std::string_view bytes, const char* encoding) {
         const xmlError* e = xmlCtxtGetLastError(ctxt.get());
         result.error = e && e->message ? e->message : "(no message)";
         result.namespaceError = namespaceErrorSeen;
+        result.entityLoop = entityLoopSeen;
     }
     return result;
 }
@@ -505,6 +512,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (usesNamespaces(store->root()) && named("names with namespaces"))
         return 0;
     if (!libxml.doc && libxmlOnlyRefusal(libxml) && named("a name breaks the namespace rules"))
+        return 0;
+    // libxml2 bounds entity expansion by ratios of its own, already for a few KiB; expat's
+    // limit sets in past 8 MiB. (A true loop the store refuses, too.)
+    if (!libxml.doc && libxml.entityLoop && named("entity expansion libxml2 bounds"))
         return 0;
     // The store refuses U+00AA, U+00B5 and U+00BA in element and attribute names, which its
     // written form would hold; elsewhere in names they leave no trace in what it reads.
