@@ -422,6 +422,31 @@ bool stopsRightAfterDoctype(std::string_view bytes, std::size_t stop) {
     return false;
 }
 
+// Whether expat stopped at a "[" right after the ">" that closes a "<!DOCTYPE" without an
+// internal subset: libxml2 reads such a "[" as the subset all the same.
+bool stopsAtSubsetAfterDoctype(std::string_view bytes, std::size_t stop) {
+    const auto chars = asciiCharacters(bytes);
+    std::size_t at = 0;
+    while (at < chars.size() && chars[at].second < stop)
+        ++at;
+    if (at == chars.size() || at < 1 || chars[at].second != stop || chars[at].first != '[' ||
+        chars[at - 1].first != '>')
+        return false;
+    static constexpr std::string_view keyword = "<!DOCTYPE";
+    for (std::size_t i = at - 1; i-- > 0;) {
+        if (chars[i].first == '>' || chars[i].first == '[')
+            return false;
+        if (i + keyword.size() <= at - 1) {
+            bool match = true;
+            for (std::size_t k = 0; k < keyword.size() && match; ++k)
+                match = chars[i + k].first == keyword[k];
+            if (match)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Refusals of the store that libxml2 does not share, and why each is right or accepted; the
 // table in docs/settings-store.md names them. Each is decided on what the two parsers say of
 // the very same bytes.
@@ -442,6 +467,10 @@ const char* storeOnlyRefusal(std::string_view bytes, const std::string& message)
     if ((end.error == XML_ERROR_INVALID_TOKEN || end.error == XML_ERROR_SYNTAX) &&
         stopsRightAfterDoctype(bytes, end.at))
         return "no white space after <!DOCTYPE";
+    // libxml2 takes an internal subset after the ">" that closes "<!DOCTYPE name", as if that
+    // ">" were not there.
+    if (end.error == XML_ERROR_SYNTAX && stopsAtSubsetAfterDoctype(bytes, end.at))
+        return "internal subset after the closed <!DOCTYPE";
     // After the document element libxml2 stops quietly where it meets a character it cannot
     // read (U+0000, bytes its decoder cannot convert, half a character or a lone byte of
     // UTF-16 at the very end), as if the input ended there.
