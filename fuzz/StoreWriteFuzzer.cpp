@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -156,18 +157,24 @@ void appendCharacter(Input& in, Value& v) {
         v.kept += kReplacement;
 }
 
-Value makeValue(Input& in) {
+// Long values: a short pattern repeated to 20 bytes up to 5 KiB. One set of writes holds at
+// most 5 KiB of them: past 4 KiB for one value, and a run spends its time on variety rather
+// than on copying.
+constexpr std::size_t kLongBudget = 5 * 1024;
+
+Value makeValue(Input& in, std::size_t& longBudget) {
     Value v;
     const std::uint8_t length = in.byte();
-    if (length >= 0xFC) { // long: a short pattern repeated up to a thousand times
+    if (length >= 0xFC) {
         Value pattern;
         for (int i = 0, n = (length & 3) + 1; i < n; ++i)
             appendCharacter(in, pattern);
-        const int times = in.byte() * 4 + 1;
-        for (int i = 0; i < times; ++i) {
+        const std::size_t wanted = std::min<std::size_t>((in.byte() + 1u) * 20u, longBudget);
+        while (v.given.size() < wanted) {
             v.given += pattern.given;
             v.kept += pattern.kept;
         }
+        longBudget -= std::min(longBudget, v.given.size());
         return v;
     }
     for (int i = 0, n = length % 48; i < n; ++i)
@@ -185,6 +192,7 @@ struct Write {
 
 std::vector<Write> makeWrites(Input& in, bool integers) {
     const std::uint32_t mask = in.Bytes(2);
+    std::size_t longBudget = kLongBudget;
     std::vector<std::pair<std::uint8_t, Write>> ordered;
     for (int k = 0; k < 13; ++k) {
         if ((mask >> k & 1) == 0)
@@ -194,7 +202,7 @@ std::vector<Write> makeWrites(Input& in, bool integers) {
             w.number = static_cast<std::int32_t>(in.Bytes(4));
             w.value.given = w.value.kept = std::to_string(w.number);
         } else {
-            w.value = makeValue(in);
+            w.value = makeValue(in, longBudget);
         }
         ordered.emplace_back(in.byte(), std::move(w));
     }
@@ -284,8 +292,36 @@ std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
 }
 
 std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[16384];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return bytes;
+}
+
+// Empties the folder of the settings file for the next input: only what an input left there
+// goes, the folder itself stays (made afresh for every input it cost a tenth of the run).
+void clear(const fs::path& folder) {
+    static bool made = false;
+    if (!made) {
+        lumidrop::fuzz::emptyScratchFolder();
+        fs::create_directory(folder);
+        made = true;
+        return;
+    }
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        if (entry.is_directory(ignored)) {
+            fs::remove_all(entry.path(), ignored);
+        } else if (::unlink(entry.path().c_str()) != 0) {
+            ::chmod(entry.path().c_str(), 0644);
+            fs::remove(entry.path(), ignored);
+        }
+    }
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
@@ -358,8 +394,13 @@ public:
                                                         writtenForm(kept));
         }
         check(after.others.empty(), label + ": something left beside the file");
+        // Every key the file holds reads back; of the others one is enough, since the file's
+        // bytes are already known to hold no more (each read parses the whole file again).
+        bool absentRead = false;
         for (int k = 0; k < 13; ++k) {
             const auto it = kept.find(k);
+            if (it == kept.end() && std::exchange(absentRead, true))
+                continue;
             const std::string read = store_.readString(kKeys[k], "\x01(absent)");
             check(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
                   label + ": " + kKeys[k] + " reads back as \"" + read + "\"");
@@ -407,8 +448,7 @@ bool changesNothing(const Kept& old, const std::vector<Write>& writes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path folder = lumidrop::fuzz::scratchFolder() / "work";
     const fs::path path = folder / "lumidrop.cfg";
-    lumidrop::fuzz::emptyScratchFolder();
-    fs::create_directory(folder);
+    clear(folder);
 
     Input in(data, size);
     const std::uint8_t plan = in.byte();

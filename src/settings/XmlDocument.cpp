@@ -32,6 +32,51 @@ bool isUtf8Name(const XML_Char* encoding) {
            s[3] == '-' && s[4] == '8';
 }
 
+// The place of the first UTF-16 high surrogate that no low surrogate follows, or npos. expat
+// takes such a unit and the one after it for a pair and reads a character that is not in the
+// file; XML makes an encoding error fatal. UTF-16 as expat tells it: by the byte-order mark, or
+// without one by a zero byte among the first two (big-endian when it is the first). A surrogate
+// cut off by the end of input is expat's own to report.
+struct BrokenUnit {
+    std::size_t offset = std::string_view::npos;
+    XML_Size line = 1, column = 0;
+};
+
+BrokenUnit firstUnpairedHighSurrogate(std::string_view bytes) {
+    BrokenUnit broken;
+    if (bytes.size() < 2)
+        return broken;
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    bool bigEndian = false;
+    if ((b(0) == 0xFE && b(1) == 0xFF) || b(0) == 0)
+        bigEndian = true;
+    else if (!((b(0) == 0xFF && b(1) == 0xFE) || b(1) == 0))
+        return broken;
+    const auto unit = [&](std::size_t i) -> unsigned {
+        return bigEndian ? b(i) << 8 | b(i + 1) : b(i + 1) << 8 | b(i);
+    };
+    const auto isLow = [](unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 2) {
+        const unsigned u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (!isLow(unit(i + 2))) {
+                broken.offset = i;
+                return broken;
+            }
+            i += 2;
+            ++broken.column;
+        } else if (u == '\r' || u == '\n') {
+            if (u == '\r' && unit(i + 2) == '\n')
+                i += 2;
+            ++broken.line;
+            broken.column = 0;
+        } else {
+            ++broken.column; // the byte-order mark too, as expat counts it
+        }
+    }
+    return broken;
+}
+
 // Builds the tree from expat's callbacks. Callbacks run inside C code, so nothing may be
 // thrown through them: a failure is kept and the parser stopped.
 struct TreeBuilder {
@@ -276,16 +321,26 @@ XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& addres
     // subset are never fetched; expat's amplification limit bounds internal expansion.
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 
+    // Input up to a broken surrogate goes to expat, so that an earlier fault is still its own.
+    const BrokenUnit broken = firstUnpairedHighSurrogate(bytes);
+    const std::string_view readable = bytes.substr(0, broken.offset);
+    const bool complete = readable.size() == bytes.size();
     constexpr std::size_t chunk = 1 << 20;
     XML_Status status = XML_STATUS_OK;
     std::size_t offset = 0;
     do {
-        const std::size_t n = std::min(chunk, bytes.size() - offset);
-        const bool last = offset + n == bytes.size();
-        status = XML_Parse(parser.get(), bytes.data() + offset, static_cast<int>(n),
+        const std::size_t n = std::min(chunk, readable.size() - offset);
+        const bool last = complete && offset + n == readable.size();
+        status = XML_Parse(parser.get(), readable.data() + offset, static_cast<int>(n),
                            last ? XML_TRUE : XML_FALSE);
         offset += n;
-    } while (status == XML_STATUS_OK && offset < bytes.size());
+    } while (status == XML_STATUS_OK && offset < readable.size());
+    if (status == XML_STATUS_OK && !complete && !builder.failure) {
+        builder.ownError = XML_ERROR_INVALID_TOKEN;
+        builder.badLine = broken.line;
+        builder.badColumn = broken.column;
+        status = XML_STATUS_ERROR;
+    }
 
     if (builder.failure)
         std::rethrow_exception(builder.failure);

@@ -177,6 +177,40 @@ TEST(XmlDocumentParse, FailureMessages) {
         EXPECT_EQ(parseError(c.input), c.message) << c.input;
 }
 
+// expat takes a high surrogate and whatever unit follows it for a pair, and would read a
+// character that is not in the file.
+TEST(XmlDocumentParse, Utf16HighSurrogateWithoutLowOneFails) {
+    const auto be = [](const std::string& ascii) { return utf16(ascii, true).substr(2); };
+    const auto le = [](const std::string& ascii) { return utf16(ascii, false).substr(2); };
+    const std::string invalid = "not well-formed (invalid token)";
+    const struct {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {utf16("<CONFIG v=\"a", true) + "\xDB\x4E" + be("b\"/>"),
+         "In 'file:x.cfg' (line 1 pos 14): " + invalid},
+        {utf16("<?xml version=\"1.0\"?>\r\n<CONFIG>", false) + "\x4E\xDB" + le("x</CONFIG>"),
+         "In 'file:x.cfg' (line 2 pos 9): " + invalid},
+        // After the document element too, where nothing else would stop the reading.
+        {utf16("<CONFIG/>\n<!-- ", true) + "\xDB\x4E" + be("x -->"),
+         "In 'file:x.cfg' (line 2 pos 6): " + invalid},
+        // Without a byte-order mark, and after a valid pair on the same line.
+        {be("<CONFIG v=\"") + std::string("\xD8\x3D\xDE\x00\xD8\x3D", 6) + be("\"/>"),
+         "In 'file:x.cfg' (line 1 pos 13): " + invalid},
+        // Without a byte-order mark, starting with a line break: still UTF-16 to expat.
+        {le("\n<CONFIG v=\"") + "\x4E\xDB" + le("x\"/>"),
+         "In 'file:x.cfg' (line 2 pos 12): " + invalid},
+        // A fault before it is reported as before.
+        {utf16("<CONFIG a=\"1\" a=\"2\">", true) + "\xDB\x4E" + be("x</CONFIG>"),
+         "In 'file:x.cfg' (line 1 pos 16): duplicate attribute"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseError(c.input), c.message);
+    const XmlDocument pair = XmlDocument::parse(
+        utf16("<CONFIG v=\"", true) + std::string("\xD8\x3D\xDE\x00", 4) + be("\"/>"), "x");
+    EXPECT_EQ(*pair.root().findAttribute("v"), "\xF0\x9F\x98\x80");
+}
+
 TEST(XmlDocumentParse, EveryTruncationOfTheDefaultFileFails) {
     const std::string& full = test::kDefaultFile;
     // The last two bytes are the final line break; without them the document is complete.
