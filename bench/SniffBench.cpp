@@ -47,12 +47,16 @@ struct Point {
 constexpr std::uint32_t kWallpaper = 0x204060;
 // The preview square: 50 pixels a side, 10 from the pointer, on the side facing the middle.
 constexpr int kGap = 10, kSide = 50;
+// Moves per sniff, round the four quadrants and a pixel further each time: enough of them for
+// the median of a tenth of a millisecond to hold still on a busy machine.
+constexpr int kMoves = 24;
 
 std::uint32_t probeColour(std::uint32_t k) {
     return 0x800000u | (k & 0x7FFFFFu);
 }
+// Below every probe colour and apart from the wallpaper's.
 std::uint32_t patchColour(int i) {
-    return 0x103010u + std::uint32_t(i) * 0x080008u;
+    return 0x400020u | (std::uint32_t(i) << 8);
 }
 
 // One field of /proc/PID/status ("VmRSS", "VmHWM"), in bytes.
@@ -106,7 +110,8 @@ std::pair<long long, long long> segment(pid_t pid) {
 }
 
 struct Figures {
-    std::vector<double> painted, moves, moveFaults, removed, during, between, idleMiB, untouched;
+    std::vector<double> painted, paintedFaults, moves, moveFaults, removed, during, between,
+        idleMiB, untouched;
     int failures = 0;
 };
 
@@ -167,6 +172,8 @@ public:
         return pixels;
     }
     std::size_t probes() const { return probes_.size(); }
+    // The probes' present colour.
+    std::uint32_t live() const { return probeColour(tick_); }
 
     std::vector<std::uint32_t> read(const std::vector<Point>& points) {
         std::vector<xcb_get_image_cookie_t> cookies;
@@ -292,7 +299,7 @@ private:
                 candidates.push_back({(2 * i + 1) * width_ / 10, (2 * j + 1) * height_ / 10});
         for (const Point& p : candidates) {
             bool clear = !(p.x < 1100 && p.y < 270);
-            for (int i = 0; i < 8 && clear; ++i) {
+            for (int i = 0; i < kMoves && clear; ++i) {
                 const Point t = moveTarget(i), m = squareMiddle(t);
                 clear = std::abs(p.x - t.x) > 12 && std::abs(p.y - t.y) > 12 &&
                         (std::abs(p.x - m.x) > 30 || std::abs(p.y - m.y) > 30);
@@ -312,7 +319,7 @@ private:
                           std::uint16_t(height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
                           values);
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kMoves; ++i) {
             const Point t = moveTarget(i);
             const xcb_window_t patch = xcb_generate_id(c_);
             const std::uint32_t colour = patchColour(i);
@@ -439,6 +446,7 @@ void stop(Program& p) {
 // picture. Returns the milliseconds from `since` to the first look from which every probe
 // showed its last colour, or -1 when the screen stays live for `limit` ms.
 double untilFrozen(Screen& s, double since, double limit) {
+    const std::uint32_t before = s.live();
     std::vector<std::vector<std::uint32_t>> looks;
     std::vector<double> times;
     std::vector<std::uint32_t> lives;
@@ -448,9 +456,11 @@ double untilFrozen(Screen& s, double since, double limit) {
         std::uint32_t live = 0;
         std::vector<std::uint32_t> pixels = s.look(live);
         const double now = bench::nowMs();
-        const bool frozen =
-            s.drawnOverProbes() &&
-            std::none_of(pixels.begin(), pixels.end(), [&](std::uint32_t v) { return v == live; });
+        // The picture must show the probes as they were at some moment since the release: a
+        // window's background or a half-drawn picture is not the snapshot.
+        const bool frozen = s.drawnOverProbes() &&
+                            std::all_of(pixels.begin(), pixels.end(),
+                                        [&](std::uint32_t v) { return v >= before && v < live; });
         if (!frozen)
             stableFrom = looks.size() + 1;
         else if (looks.size() > stableFrom && pixels != looks.back())
@@ -501,6 +511,7 @@ void sniff(Program& p, int moves) {
     s.button(XCB_BUTTON_PRESS);
     pause(s, 25);
     s.watchCover();
+    const long long faultsAtRelease = minorFaults(p.pid);
     const double start = bench::nowMs();
     s.button(XCB_BUTTON_RELEASE);
     const double painted = untilFrozen(s, start, 5000);
@@ -512,6 +523,7 @@ void sniff(Program& p, int moves) {
         return;
     }
     f.painted.push_back(painted);
+    f.paintedFaults.push_back(double(minorFaults(p.pid) - faultsAtRelease));
     pause(s, 25);
     Point old{-1, -1};
     const long long faultsBefore = minorFaults(p.pid);
@@ -625,7 +637,7 @@ int main(int argc, char** argv) {
         for (int s = 0; s < sniffs; ++s)
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 Program& p = programs[(k + std::size_t(s)) % programs.size()];
-                sniff(p, p.lumidrop ? 8 : 0);
+                sniff(p, p.lumidrop ? kMoves : 0);
             }
         for (auto& p : programs)
             stop(p);
@@ -637,6 +649,7 @@ int main(int argc, char** argv) {
         const Figures& f = *p.figures;
         const std::string head = p.screen->size() + " " + p.name;
         print(head, "painted_ms", f.painted, true);
+        print(head, "painted_minor_faults", f.paintedFaults, true);
         if (p.lumidrop) {
             print(head, "move_ms", f.moves, true);
             print(head, "move_minor_faults", f.moveFaults);
