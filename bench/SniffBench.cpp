@@ -536,14 +536,18 @@ void sniff(Program& p, int moves) {
         const double t = bench::nowMs();
         s.motion(target.x, target.y);
         bool shown = false;
+        std::vector<std::uint32_t> pixels;
         while (!shown && bench::nowMs() - t < 2000) {
-            const std::vector<std::uint32_t> pixels = s.read(points);
+            pixels = s.read(points);
             shown = pixels[0] == patchColour(i) && (old.x < 0 || pixels[1] == kWallpaper);
         }
         if (!shown) {
             ++f.failures;
-            std::fprintf(stderr, "sniff_bench: %s %s: a move showed no square\n", s.size().c_str(),
-                         p.name.c_str());
+            std::fprintf(stderr,
+                         "sniff_bench: %s %s: move %d showed no square (%06x at %d,%d for "
+                         "%06x; %06x at the old one)\n",
+                         s.size().c_str(), p.name.c_str(), i, pixels[0], middle.x, middle.y,
+                         patchColour(i), old.x < 0 ? 0 : pixels[1]);
             break;
         }
         f.moves.push_back(bench::nowMs() - t);
