@@ -514,12 +514,17 @@ void sniff(Program& p, int moves) {
     const long long faultsAtRelease = minorFaults(p.pid);
     const double start = bench::nowMs();
     s.button(XCB_BUTTON_RELEASE);
-    const double painted = untilFrozen(s, start, 5000);
+    const double painted = untilFrozen(s, start, 10000);
     if (painted < 0) {
         ++f.failures;
         std::fprintf(stderr, "sniff_bench: %s %s: the screen never froze\n", s.size().c_str(),
                      p.name.c_str());
-        pause(s, 2000);
+        // A pick window that came up late would cover the next program's button.
+        s.button(XCB_BUTTON_PRESS);
+        pause(s, 20);
+        s.button(XCB_BUTTON_RELEASE);
+        untilLive(s, bench::nowMs(), 10000);
+        pause(s, 500);
         return;
     }
     f.painted.push_back(painted);
@@ -566,7 +571,7 @@ void sniff(Program& p, int moves) {
     pause(s, 20);
     const double release = bench::nowMs();
     s.button(XCB_BUTTON_RELEASE);
-    const double removed = untilLive(s, release, 5000);
+    const double removed = untilLive(s, release, 10000);
     if (removed < 0) {
         ++f.failures;
         std::fprintf(stderr, "sniff_bench: %s %s: the screen stayed frozen\n", s.size().c_str(),

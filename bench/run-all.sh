@@ -189,6 +189,11 @@ for size in 1920x1080 3840x2160; do
     echo "$line"
   done
 done
+failed=
+for key in "${!fig[@]}"; do
+  case $key in sniff.*.failures) [ "${fig[$key]}" != 0 ] && failed="$failed ${key#sniff.}=${fig[$key]}" ;; esac
+done
+[ -n "$failed" ] && echo "Sniffs that failed, left out of the figures (see -v):$failed"
 if [ "$missing" = 1 ]; then
   echo "run-all: some figures could not be measured (n/a); run with -v to see why" >&2
   exit 1
