@@ -120,8 +120,9 @@ growth=$(awk -v a="$(get $S4.lumidrop_flat.between_last_tenth)" \
       $(ci $S.bare_grab_new.painted_ms)
   done
   # shellcheck disable=SC2046
-  limit "pick to live screen 3840x2160 (ms) a" "$(get $S4.lumidrop.removed_ms)" \
-    "$(get $S4.bare_shm_new.removed_ms)" 1.5 %.2f $(ci $S4.lumidrop.removed_ms)
+  row "pick to live screen 3840x2160 (ms) a" "$(get $S4.lumidrop.removed_ms)" \
+    "$(get $S4.bare_shm_new.removed_ms)" 1.2 %.2f $(ci $S4.lumidrop.removed_ms) \
+    $(ci $S4.bare_shm_new.removed_ms)
   # shellcheck disable=SC2046
   row "one move 3840x2160 / 1920x1080 (ms)" "$(get $S4.lumidrop.move_ms)" \
     "$(get $S1.lumidrop.move_ms)" 1.2 %.3f $(ci $S4.lumidrop.move_ms) $(ci $S1.lumidrop.move_ms)
