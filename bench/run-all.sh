@@ -167,11 +167,14 @@ sniff by sniff, every instance's first sniff included. The 95% range is where th
 given the 95% intervals of both medians (order statistics): met is "yes" when all of it meets
 the goal, "no" when none of it does, "unclear" otherwise. The floors are bare Qt programs
 (bench/BareSniff.cpp) that show the screen in a frameless full-screen window:
-  a  MIT-SHM capture into one segment kept for the run, a new window each sniff
-  b  the same capture, one window hidden between sniffs and shown again
+  a  MIT-SHM capture into a new segment each sniff, its pixmap the background of a new window
+     (the map shows the picture; the program never draws); removal compared with a's removal,
+     since the server's repaint of the desktop is in both
+  b  MIT-SHM capture into one segment kept for the run, one window hidden between sniffs and
+     shown again
   c  QScreen::grabWindow, a new window each sniff (what Qt gives by itself)
   d  resident size above the process's own idle size, in snapshots (width x height x 4
-     bytes); the floor column is program a, which keeps its segment. Lumidrop's snapshot is
+     bytes); the floor column is program a. Lumidrop's snapshot is
      shared memory written by the X server, resident only where Lumidrop reads it; the part it
      never touched, $(get $S1.lumidrop.untouched_segment_snapshots) (1920x1080) and \
 $(get $S4.lumidrop.untouched_segment_snapshots) (3840x2160)
