@@ -1,10 +1,19 @@
 // The sniff measured from outside, on the shipped binary and on the floor programs
-// (bare_sniff), under an X server of its own (run-sniff.sh): real pointer input through XTest,
-// paint seen through XDamage on the new window, memory read from /proc. The programs run side
-// by side and take turns sniff by sniff; each instance counts from its first sniff on.
-// Usage: sniff_bench INSTANCES SNIFFS FLAT LUMIDROP BARE_SNIFF
-//   INSTANCES x SNIFFS sniffs per program; FLAT sniffs in a row of one more Lumidrop at the end
-// Prints "PROGRAM METRIC median min max count" lines; never fails on the figures.
+// (bare_sniff), under X servers of their own (run-sniff.sh): real pointer input through XTest,
+// and what the screen shows read back from the screen itself. A wallpaper window under every
+// program carries probe points that the driver repaints in a new colour before each look at
+// the screen: a probe that still shows the new colour is live, one that keeps an old colour
+// and that the covering window has drawn over (XDamage) shows the frozen picture. The moves
+// are seen as the square's fill at its new place and the wallpaper back at the old one. Memory
+// is the process's resident size and its peak (VmHWM, reset before each sniff) from /proc,
+// read between looks, never during one. The programs of every screen size run side by side
+// and take turns sniff by sniff, sizes interleaved; each instance counts from its first sniff.
+// Usage: sniff_bench INSTANCES SNIFFS FLAT LUMIDROP BARE_SNIFF DISPLAY...
+//   INSTANCES x SNIFFS sniffs per program and display; FLAT sniffs in a row of one more
+//   Lumidrop on the last display at the end
+// Prints "SIZE PROGRAM METRIC median min max count" lines, each followed by "SIZE PROGRAM
+// METRIC ci LO HI", the 95 % interval of the median, and for the timings every sample as
+// "SIZE PROGRAM METRIC samples v1,v2,..." in the order taken; never fails on the figures.
 #include "Timing.hpp"
 
 #include <poll.h>
@@ -17,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,57 +34,61 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Rect {
-    int x, y, w, h;
+struct Point {
+    int x, y;
 };
 
-// Which pixels of a window have been damaged since the last Reset: merged runs per row.
-class Coverage {
-public:
-    void Reset(int width, int height) {
-        rows_.assign(static_cast<std::size_t>(std::max(height, 0)), {});
-        width_ = width;
-    }
-    void Add(Rect r) {
-        const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, width_);
-        if (x0 >= x1)
-            return;
-        for (int y = std::max(r.y, 0); y < std::min<int>(r.y + r.h, int(rows_.size())); ++y) {
-            auto& runs = rows_[std::size_t(y)];
-            runs.push_back({x0, x1});
-            std::sort(runs.begin(), runs.end());
-            std::vector<std::pair<int, int>> merged;
-            for (const auto& run : runs)
-                if (!merged.empty() && run.first <= merged.back().second)
-                    merged.back().second = std::max(merged.back().second, run.second);
-                else
-                    merged.push_back(run);
-            runs.swap(merged);
-        }
-    }
-    long long covered(Rect r) const {
-        long long area = 0;
-        for (int y = std::max(r.y, 0); y < std::min<int>(r.y + r.h, int(rows_.size())); ++y)
-            for (const auto& run : rows_[std::size_t(y)])
-                area += std::max(0, std::min(run.second, r.x + r.w) - std::max(run.first, r.x));
-        return area;
-    }
+constexpr std::uint32_t kWallpaper = 0x204060;
+// The preview square: 50 pixels a side, 10 from the pointer, on the side facing the middle.
+constexpr int kGap = 10, kSide = 50;
+// Moves per sniff, round the four quadrants and a pixel further each time: enough of them for
+// the median of a tenth of a millisecond to hold still on a busy machine.
+constexpr int kMoves = 24;
 
-private:
-    std::vector<std::vector<std::pair<int, int>>> rows_;
-    int width_ = 0;
-};
+std::uint32_t probeColour(std::uint32_t k) {
+    return 0x800000u | (k & 0x7FFFFFu);
+}
+// Below every probe colour and apart from the wallpaper's.
+std::uint32_t patchColour(int i) {
+    return 0x400020u | (std::uint32_t(i) << 8);
+}
 
-long long rss(pid_t pid) {
-    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
-    long long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+// One field of /proc/PID/status ("VmRSS", "VmHWM"), in bytes.
+long long status(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atoll(line.c_str() + key.size()) * 1024;
+    return 0;
+}
+
+// The peak resident size starts again from the present one.
+void resetPeak(pid_t pid) {
+    std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5\n";
+}
+
+long long minorFaults(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = all.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream rest(all.substr(close + 2));
+    std::string field;
+    // state ppid pgrp session tty_nr tpgid flags minflt
+    for (int i = 0; i < 7 && rest >> field; ++i) {
+    }
+    long long faults = 0;
+    rest >> faults;
+    return faults;
 }
 
 // Size and resident part of the process's mappings of its snapshot segment, in bytes.
@@ -95,200 +109,116 @@ std::pair<long long, long long> segment(pid_t pid) {
     return {size, resident};
 }
 
-struct Program {
-    std::string name;
-    std::vector<std::string> argv;
-    bool lumidrop = false;
-    int x = 0, y = 0;
-    pid_t pid = 0;
-    std::string cwd;
-    xcb_window_t window = 0;
-    int buttonX = 0, buttonY = 0;
-    long long idle = 0;
-};
-
-Program makeProgram(std::string name, std::vector<std::string> argv, bool lumidrop, int x, int y) {
-    Program p;
-    p.name = std::move(name);
-    p.argv = std::move(argv);
-    p.lumidrop = lumidrop;
-    p.x = x;
-    p.y = y;
-    return p;
-}
-
 struct Figures {
-    std::vector<double> painted, moves, removed, during, between, idleMiB, untouched;
+    std::vector<double> painted, paintedFaults, moves, moveFaults, removed, during, between,
+        idleMiB, untouched;
     int failures = 0;
 };
 
-class Bench {
+// One X server: the driver's connection, the wallpaper with its probes and patches.
+class Screen {
 public:
-    Bench() {
-        c_ = xcb_connect(nullptr, nullptr);
+    explicit Screen(const std::string& display) {
+        c_ = xcb_connect(display.c_str(), nullptr);
         if (xcb_connection_has_error(c_)) {
-            std::fprintf(stderr, "sniff_bench: no X server\n");
+            std::fprintf(stderr, "sniff_bench: no X server on %s\n", display.c_str());
             std::exit(1);
         }
+        display_ = display;
         xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         root_ = s->root;
         width_ = s->width_in_pixels;
         height_ = s->height_in_pixels;
+        depth_ = s->root_depth;
+        pidAtom_ = atom("_NET_WM_PID");
         std::free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         damageEvent_ = xcb_get_extension_data(c_, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
-        pidAtom_ = Atom("_NET_WM_PID");
-        Sync();
+        placeProbes();
+        makeWallpaper();
     }
+    const std::string& display() const { return display_; }
+    std::string size() const { return std::to_string(width_) + "x" + std::to_string(height_); }
     int width() const { return width_; }
     int height() const { return height_; }
-    double Snapshot() const { return double(width_) * height_ * 4; }
+    double snapshot() const { return double(width_) * height_ * 4; }
+    xcb_connection_t* connection() const { return c_; }
+    xcb_window_t root() const { return root_; }
 
-    void Start(Program& p) {
-        char pattern[] = "/tmp/sniff_bench.XXXXXX";
-        p.cwd = mkdtemp(pattern);
-        if (p.lumidrop) {
-            std::ofstream cfg(p.cwd + "/lumidrop.cfg", std::ios::binary);
-            cfg << "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root Color=\"#000000\" WinPosX=\""
-                << p.x << "\" WinPosY=\"" << p.y << "\"/>\r\n</CONFIG>\r\n";
-        }
-        p.pid = fork();
-        if (p.pid == 0) {
-            if (chdir(p.cwd.c_str()) != 0)
-                _exit(127);
-            if (FILE* sink = std::fopen("/dev/null", "w")) {
-                dup2(fileno(sink), STDOUT_FILENO);
-                dup2(fileno(sink), STDERR_FILENO);
-            }
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            std::vector<char*> args;
-            for (auto& a : p.argv)
-                args.push_back(a.data());
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        p.window = 0;
-        const double deadline = bench::nowMs() + 20000;
-        while (p.window == 0 && bench::nowMs() < deadline) {
-            Pump(20, [] { return false; });
-            p.window = findWindow(p.pid);
-        }
-        if (p.window == 0) {
-            std::fprintf(stderr, "sniff_bench: %s showed no window\n", p.name.c_str());
-            std::exit(1);
-        }
-        const auto* t = xcb_translate_coordinates_reply(
-            c_, xcb_translate_coordinates(c_, p.window, root_, 0, 0), nullptr);
-        p.buttonX = t->dst_x + (p.lumidrop ? 300 : 100);
-        p.buttonY = t->dst_y + (p.lumidrop ? 25 : 30);
-        std::free(const_cast<xcb_translate_coordinates_reply_t*>(t));
-    }
-
-    void settle(Program& p) {
-        Pump(400, [] { return false; });
-        p.idle = rss(p.pid);
-    }
-
-    void Stop(Program& p) {
-        kill(p.pid, SIGTERM);
-        waitpid(p.pid, nullptr, 0);
-        std::filesystem::remove_all(p.cwd);
-    }
-
-    // One sniff: press and release on the program's button, moves when asked, then a click on
-    // the pick window. Adds its figures.
-    void Sniff(Program& p, Figures& f, int moves) {
-        Motion(p.buttonX, p.buttonY);
-        Pump(25, [] { return false; });
-        Fake(XCB_BUTTON_PRESS, 1);
-        Pump(25, [] { return false; });
-        current_ = p.pid;
-        peak_ = 0;
-        pick_ = 0;
-        mapped_ = unmapped_ = false;
-        const double start = bench::nowMs();
-        Fake(XCB_BUTTON_RELEASE, 1);
-        const bool painted = Pump(5000, [&] {
-            return pick_ != 0 &&
-                   coverage_.covered({0, 0, width_, height_}) >= 0.9 * double(width_) * height_;
-        });
-        if (!painted) {
-            ++f.failures;
-            std::fprintf(stderr, "sniff_bench: %s: no painted window\n", p.name.c_str());
-            if (pick_ != 0)
-                endSniff();
-            return;
-        }
-        f.painted.push_back(bench::nowMs() - start);
-        // Shared memory the server wrote and the process never touched is not in its resident
-        // size; counted apart so that the figures can be read with it.
-        const auto [segmentSize, segmentResident] = segment(p.pid);
-        f.untouched.push_back(double(segmentSize - segmentResident) / Snapshot());
-        Pump(25, [] { return false; });
-        // Quadrant by quadrant, so the square flips sides and the old one is restored.
+    // The pointer's target for move I and where the square and its middle then are.
+    Point moveTarget(int i) const {
         const int px[] = {width_ / 4, 3 * width_ / 4, 3 * width_ / 4, width_ / 4};
         const int py[] = {height_ / 4, height_ / 4, 3 * height_ / 4, 3 * height_ / 4};
-        Rect old{0, 0, 0, 0};
-        for (int i = 0; i < moves; ++i) {
-            const int x = px[i % 4] + i, y = py[i % 4] + i;
-            const Rect frame{x >= width_ / 2.0 ? x - 60 : x + 10,
-                             y >= height_ / 2.0 ? y - 60 : y + 10, 50, 50};
-            coverage_.Reset(width_, height_);
-            const double t = bench::nowMs();
-            Motion(x, y);
-            const bool shown = Pump(2000, [&] {
-                return coverage_.covered(frame) == 2500 &&
-                       coverage_.covered(old) == (long long)old.w * old.h;
-            });
-            if (!shown) {
-                ++f.failures;
-                std::fprintf(stderr, "sniff_bench: %s: a move showed no square\n", p.name.c_str());
-                break;
-            }
-            f.moves.push_back(bench::nowMs() - t);
-            old = frame;
+        return {px[i % 4] + i, py[i % 4] + i};
+    }
+    Point squareMiddle(Point pointer) const {
+        const int x = pointer.x >= width_ / 2.0 ? pointer.x - kGap - kSide : pointer.x + kGap;
+        const int y = pointer.y >= height_ / 2.0 ? pointer.y - kGap - kSide : pointer.y + kGap;
+        return {x + kSide / 2, y + kSide / 2};
+    }
+
+    // Every probe repainted in a new colour, then the screen read at each probe; returns the
+    // pixels and sets `live` to the probes' new colour.
+    std::vector<std::uint32_t> look(std::uint32_t& live) {
+        live = probeColour(++tick_);
+        xcb_change_gc(c_, gc_, XCB_GC_FOREGROUND, &live);
+        std::vector<xcb_rectangle_t> rects;
+        for (const Point& p : probes_)
+            rects.push_back({std::int16_t(p.x - 1), std::int16_t(p.y - 1), 3, 3});
+        xcb_poly_fill_rectangle(c_, wallpaper_, gc_, std::uint32_t(rects.size()), rects.data());
+        std::vector<std::uint32_t> pixels = read(probes_);
+        drain();
+        return pixels;
+    }
+    std::size_t probes() const { return probes_.size(); }
+    // The probes' present colour.
+    std::uint32_t live() const { return probeColour(tick_); }
+
+    std::vector<std::uint32_t> read(const std::vector<Point>& points) {
+        std::vector<xcb_get_image_cookie_t> cookies;
+        for (const Point& p : points)
+            cookies.push_back(xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(p.x),
+                                            std::int16_t(p.y), 1, 1, ~0u));
+        std::vector<std::uint32_t> pixels;
+        for (auto cookie : cookies) {
+            auto* r = xcb_get_image_reply(c_, cookie, nullptr);
+            std::uint32_t pixel = 0xFFFFFFFFu;
+            if (r && xcb_get_image_data_length(r) >= 4)
+                std::memcpy(&pixel, xcb_get_image_data(r), 4);
+            std::free(r);
+            pixels.push_back(pixel & 0xFFFFFFu);
         }
-        f.removed.push_back(endSniff());
-        f.during.push_back(double(peak_ - p.idle) / Snapshot());
-        Pump(40, [] { return false; });
-        f.between.push_back(double(rss(p.pid) - p.idle) / Snapshot());
-        current_ = 0;
+        return pixels;
     }
 
-private:
-    // A click on the pick window; the milliseconds from the release to the window's unmap.
-    double endSniff() {
-        Fake(XCB_BUTTON_PRESS, 1);
-        Pump(20, [] { return false; });
-        const double t = bench::nowMs();
-        Fake(XCB_BUTTON_RELEASE, 1);
-        if (!Pump(5000, [&] { return unmapped_; }))
-            return -1;
-        return bench::nowMs() - t;
-    }
-
-    xcb_atom_t Atom(const char* name) {
-        auto* r = xcb_intern_atom_reply(
-            c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = r ? r->atom : 0;
-        std::free(r);
-        return atom;
-    }
-
-    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
-
-    void Motion(int x, int y) {
+    void motion(int x, int y) {
         xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, std::int16_t(x),
                             std::int16_t(y), 0);
         xcb_flush(c_);
     }
-    void Fake(std::uint8_t type, std::uint8_t button) {
-        xcb_test_fake_input(c_, type, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    void button(std::uint8_t type) {
+        xcb_test_fake_input(c_, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(c_);
     }
+    void drain() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            handle(event);
+            std::free(event);
+        }
+    }
 
+    // A window mapped over the screen shows, until something is drawn into it, whatever the
+    // screen showed before: the live desktop of the moment of the map, not the snapshot. So a
+    // probe counts as frozen only once the covering window has also been drawn over it, as
+    // XDamage reports.
+    void watchCover() {
+        drain();
+        cover_ = 0;
+    }
+    bool drawnOverProbes() const {
+        return cover_ != 0 && std::all_of(drawn_.begin(), drawn_.end(), [](bool b) { return b; });
+    }
     // A mapped top-level window of the process, larger than a cursor or a tooltip.
     xcb_window_t findWindow(pid_t pid) {
         auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
@@ -316,153 +246,454 @@ private:
         return found;
     }
 
-    void Handle(xcb_generic_event_t* event) {
+private:
+    void handle(xcb_generic_event_t* event) {
         const std::uint8_t type = event->response_type & 0x7F;
         if (type == XCB_CREATE_NOTIFY) {
             const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
-            if (e->parent == root_ && damages_.count(e->window) == 0) {
+            if (e->parent == root_ && e->window != wallpaper_) {
                 const xcb_damage_damage_t damage = xcb_generate_id(c_);
                 xcb_damage_create(c_, damage, e->window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
                 xcb_flush(c_);
-                damages_[e->window] = damage;
+                windows_[e->window] = {e->x, e->y, e->width, e->height};
             }
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (windows_.count(e->window))
+                windows_[e->window] = {e->x, e->y, e->width, e->height};
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            windows_.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
         } else if (type == XCB_MAP_NOTIFY) {
             const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (current_ != 0 && pick_ == 0) {
-                auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, e->window), nullptr);
-                if (g && g->width >= width_ * 9 / 10 && g->height >= height_ * 9 / 10) {
-                    pick_ = e->window;
-                    coverage_.Reset(width_, height_);
-                }
-                std::free(g);
+            const auto it = windows_.find(e->window);
+            if (it != windows_.end() && it->second.w >= width_ && it->second.h >= height_) {
+                cover_ = e->window;
+                drawn_.assign(probes_.size(), false);
             }
-        } else if (type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY) {
-            const xcb_window_t window =
-                type == XCB_UNMAP_NOTIFY
-                    ? reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window
-                    : reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
-            if (window == pick_ && pick_ != 0)
-                unmapped_ = true;
-            if (type == XCB_DESTROY_NOTIFY)
-                damages_.erase(window);
         } else if (type == damageEvent_) {
             const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
-            if (e->drawable == pick_ && pick_ != 0)
-                coverage_.Add({e->area.x, e->area.y, e->area.width, e->area.height});
+            if (e->drawable != cover_ || cover_ == 0)
+                return;
+            for (std::size_t i = 0; i < probes_.size(); ++i)
+                if (probes_[i].x >= e->area.x && probes_[i].x < e->area.x + e->area.width &&
+                    probes_[i].y >= e->area.y && probes_[i].y < e->area.y + e->area.height)
+                    drawn_[i] = true;
         }
     }
 
-    // Handles X events and samples the program's memory until `done` or the time is up.
-    template <typename Done> bool Pump(double ms, Done done) {
-        const double deadline = bench::nowMs() + ms;
-        pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
-        for (;;) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
-                Handle(event);
-                std::free(event);
+    xcb_atom_t atom(const char* name) {
+        auto* r = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    }
+
+    // A grid over the screen and its four corners, clear of the programs' own windows (top
+    // left, up to 1100 x 270) and of the moves' squares and patches.
+    void placeProbes() {
+        std::vector<Point> candidates = {
+            {3, 3}, {width_ - 4, 3}, {3, height_ - 4}, {width_ - 4, height_ - 4}};
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                candidates.push_back({(2 * i + 1) * width_ / 10, (2 * j + 1) * height_ / 10});
+        for (const Point& p : candidates) {
+            bool clear = !(p.x < 1100 && p.y < 270);
+            for (int i = 0; i < kMoves && clear; ++i) {
+                const Point t = moveTarget(i), m = squareMiddle(t);
+                clear = std::abs(p.x - t.x) > 12 && std::abs(p.y - t.y) > 12 &&
+                        (std::abs(p.x - m.x) > 30 || std::abs(p.y - m.y) > 30);
             }
-            if (current_ != 0)
-                peak_ = std::max(peak_, rss(current_));
-            if (done())
-                return true;
-            if (bench::nowMs() >= deadline)
-                return false;
-            poll(&fd, 1, 1);
+            if (clear)
+                probes_.push_back(p);
         }
     }
 
+    // Override-redirect and mapped first, so it lies under every program's window. A plain
+    // colour, and the patches windows of their own, so that whatever uncovers it the server
+    // puts it back with a few fills, the least a desktop can cost.
+    void makeWallpaper() {
+        wallpaper_ = xcb_generate_id(c_);
+        const std::uint32_t values[] = {kWallpaper, 1};
+        xcb_create_window(c_, depth_, wallpaper_, root_, 0, 0, std::uint16_t(width_),
+                          std::uint16_t(height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                          values);
+        for (int i = 0; i < kMoves; ++i) {
+            const Point t = moveTarget(i);
+            const xcb_window_t patch = xcb_generate_id(c_);
+            const std::uint32_t colour = patchColour(i);
+            xcb_create_window(c_, depth_, patch, wallpaper_, std::int16_t(t.x - 1),
+                              std::int16_t(t.y - 1), 3, 3, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                              XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &colour);
+            xcb_map_window(c_, patch);
+        }
+        gc_ = xcb_generate_id(c_);
+        xcb_create_gc(c_, gc_, wallpaper_, 0, nullptr);
+        xcb_map_window(c_, wallpaper_);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+
+    std::string display_;
     xcb_connection_t* c_;
     xcb_window_t root_;
     int width_, height_;
-    std::uint8_t damageEvent_;
+    std::uint8_t depth_;
     xcb_atom_t pidAtom_;
-    std::map<xcb_window_t, xcb_damage_damage_t> damages_;
-    Coverage coverage_;
-    pid_t current_ = 0;
-    long long peak_ = 0;
-    xcb_window_t pick_ = 0;
-    bool mapped_ = false, unmapped_ = false;
+    xcb_window_t wallpaper_ = 0;
+    std::uint8_t damageEvent_ = 0;
+    struct Box {
+        int x, y, w, h;
+    };
+    std::map<xcb_window_t, Box> windows_;
+    xcb_window_t cover_ = 0;
+    std::vector<bool> drawn_;
+    xcb_gcontext_t gc_ = 0;
+    std::uint32_t tick_ = 0;
+    std::vector<Point> probes_;
 };
 
-void Print(const std::string& program, const char* metric, std::vector<double> v) {
-    if (v.empty()) {
-        std::printf("%s %s n/a n/a n/a 0\n", program.c_str(), metric);
+void pause(Screen& screen, double ms) {
+    const double deadline = bench::nowMs() + ms;
+    pollfd fd{xcb_get_file_descriptor(screen.connection()), POLLIN, 0};
+    while (bench::nowMs() < deadline) {
+        screen.drain();
+        poll(&fd, 1, std::max(1, int(deadline - bench::nowMs())));
+    }
+    screen.drain();
+}
+
+struct Program {
+    std::string name;
+    std::vector<std::string> argv;
+    bool lumidrop = false;
+    int x = 0, y = 0;
+    Screen* screen = nullptr;
+    pid_t pid = 0;
+    std::string cwd;
+    int buttonX = 0, buttonY = 0;
+    long long idle = 0;
+    Figures* figures = nullptr;
+};
+
+Program makeProgram(std::string name, std::vector<std::string> argv, bool lumidrop, int x, int y,
+                    Screen& screen) {
+    Program p;
+    p.name = std::move(name);
+    p.argv = std::move(argv);
+    p.lumidrop = lumidrop;
+    p.x = x;
+    p.y = y;
+    p.screen = &screen;
+    return p;
+}
+
+void start(Program& p) {
+    char pattern[] = "/tmp/sniff_bench.XXXXXX";
+    p.cwd = mkdtemp(pattern);
+    if (p.lumidrop) {
+        std::ofstream cfg(p.cwd + "/lumidrop.cfg", std::ios::binary);
+        cfg << "<?xml version=\"1.0\"?>\r\n<CONFIG>\r\n  <root Color=\"#000000\" WinPosX=\"" << p.x
+            << "\" WinPosY=\"" << p.y << "\"/>\r\n</CONFIG>\r\n";
+    }
+    p.pid = fork();
+    if (p.pid == 0) {
+        if (chdir(p.cwd.c_str()) != 0)
+            _exit(127);
+        if (FILE* sink = std::fopen("/dev/null", "w")) {
+            dup2(fileno(sink), STDOUT_FILENO);
+            dup2(fileno(sink), STDERR_FILENO);
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("DISPLAY", p.screen->display().c_str(), 1);
+        std::vector<char*> args;
+        for (auto& a : p.argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    xcb_window_t window = 0;
+    const double deadline = bench::nowMs() + 20000;
+    while (window == 0 && bench::nowMs() < deadline) {
+        pause(*p.screen, 20);
+        window = p.screen->findWindow(p.pid);
+    }
+    if (window == 0) {
+        std::fprintf(stderr, "sniff_bench: %s showed no window\n", p.name.c_str());
+        std::exit(1);
+    }
+    xcb_connection_t* c = p.screen->connection();
+    auto* t = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, p.screen->root(), 0, 0), nullptr);
+    p.buttonX = t->dst_x + (p.lumidrop ? 300 : 100);
+    p.buttonY = t->dst_y + (p.lumidrop ? 25 : 30);
+    std::free(t);
+}
+
+void settle(Program& p) {
+    pause(*p.screen, 400);
+    p.idle = status(p.pid, "VmRSS");
+}
+
+void stop(Program& p) {
+    kill(p.pid, SIGTERM);
+    waitpid(p.pid, nullptr, 0);
+    std::filesystem::remove_all(p.cwd);
+}
+
+// Looks at the screen until the probes have kept one set of old colours for 40 ms: the frozen
+// picture. Returns the milliseconds from `since` to the first look from which every probe
+// showed its last colour, or -1 when the screen stays live for `limit` ms.
+double untilFrozen(Screen& s, double since, double limit) {
+    const std::uint32_t before = s.live();
+    std::vector<std::vector<std::uint32_t>> looks;
+    std::vector<double> times;
+    std::vector<std::uint32_t> lives;
+    std::vector<bool> drawn;
+    std::size_t stableFrom = 0;
+    for (;;) {
+        std::uint32_t live = 0;
+        std::vector<std::uint32_t> pixels = s.look(live);
+        const double now = bench::nowMs();
+        // The picture must show the probes as they were at some moment since the release: a
+        // window's background or a half-drawn picture is not the snapshot.
+        const bool frozen = s.drawnOverProbes() &&
+                            std::all_of(pixels.begin(), pixels.end(),
+                                        [&](std::uint32_t v) { return v >= before && v < live; });
+        if (!frozen)
+            stableFrom = looks.size() + 1;
+        else if (looks.size() > stableFrom && pixels != looks.back())
+            stableFrom = looks.size();
+        looks.push_back(std::move(pixels));
+        times.push_back(now);
+        lives.push_back(live);
+        drawn.push_back(s.drawnOverProbes());
+        if (frozen && looks.size() >= stableFrom + 5 && now - times[stableFrom] >= 40)
+            break;
+        if (now - since > limit)
+            return -1;
+    }
+    // Probes can come right one by one (a picture painted in parts): the last one counts. A
+    // look counts for a probe when it showed the probe's last colour while that was not live.
+    const std::vector<std::uint32_t>& last = looks.back();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        std::size_t k = stableFrom;
+        while (k > 0 && drawn[k - 1] && looks[k - 1][i] == last[i] && lives[k - 1] != last[i])
+            --k;
+        from = std::max(from, k);
+    }
+    return times[from] - since;
+}
+
+// Looks until every probe is live again; the milliseconds from `since`, or -1.
+double untilLive(Screen& s, double since, double limit) {
+    for (;;) {
+        std::uint32_t live = 0;
+        const std::vector<std::uint32_t> pixels = s.look(live);
+        const double now = bench::nowMs();
+        if (std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t v) { return v == live; }))
+            return now - since;
+        if (now - since > limit)
+            return -1;
+    }
+}
+
+// One sniff: press and release on the program's button, the moves when asked, then a click on
+// the pick window. Adds its figures.
+void sniff(Program& p, int moves) {
+    Screen& s = *p.screen;
+    Figures& f = *p.figures;
+    s.motion(p.buttonX, p.buttonY);
+    pause(s, 25);
+    resetPeak(p.pid);
+    s.button(XCB_BUTTON_PRESS);
+    pause(s, 25);
+    s.watchCover();
+    const long long faultsAtRelease = minorFaults(p.pid);
+    const double start = bench::nowMs();
+    s.button(XCB_BUTTON_RELEASE);
+    const double painted = untilFrozen(s, start, 10000);
+    if (painted < 0) {
+        ++f.failures;
+        std::fprintf(stderr, "sniff_bench: %s %s: the screen never froze\n", s.size().c_str(),
+                     p.name.c_str());
+        // A pick window that came up late would cover the next program's button.
+        s.button(XCB_BUTTON_PRESS);
+        pause(s, 20);
+        s.button(XCB_BUTTON_RELEASE);
+        untilLive(s, bench::nowMs(), 10000);
+        pause(s, 500);
         return;
     }
+    f.painted.push_back(painted);
+    f.paintedFaults.push_back(double(minorFaults(p.pid) - faultsAtRelease));
+    pause(s, 25);
+    Point old{-1, -1};
+    const long long faultsBefore = minorFaults(p.pid);
+    int done = 0;
+    for (int i = 0; i < moves; ++i) {
+        const Point target = s.moveTarget(i), middle = s.squareMiddle(target);
+        std::vector<Point> points = {middle};
+        if (old.x >= 0)
+            points.push_back(old);
+        const double t = bench::nowMs();
+        s.motion(target.x, target.y);
+        bool shown = false;
+        std::vector<std::uint32_t> pixels;
+        while (!shown && bench::nowMs() - t < 2000) {
+            pixels = s.read(points);
+            shown = pixels[0] == patchColour(i) && (old.x < 0 || pixels[1] == kWallpaper);
+        }
+        if (!shown) {
+            ++f.failures;
+            std::fprintf(stderr,
+                         "sniff_bench: %s %s: move %d showed no square (%06x at %d,%d for "
+                         "%06x; %06x at the old one)\n",
+                         s.size().c_str(), p.name.c_str(), i, pixels[0], middle.x, middle.y,
+                         patchColour(i), old.x < 0 ? 0 : pixels[1]);
+            break;
+        }
+        f.moves.push_back(bench::nowMs() - t);
+        ++done;
+        old = middle;
+    }
+    if (done > 0)
+        f.moveFaults.push_back(double(minorFaults(p.pid) - faultsBefore) / done);
+    if (p.lumidrop) {
+        // Shared memory the server wrote and the process never touched is not in its resident
+        // size; counted apart so that the figures can be read with it.
+        const auto [segmentSize, segmentResident] = segment(p.pid);
+        f.untouched.push_back(double(segmentSize - segmentResident) / s.snapshot());
+    }
+    s.button(XCB_BUTTON_PRESS);
+    pause(s, 20);
+    const double release = bench::nowMs();
+    s.button(XCB_BUTTON_RELEASE);
+    const double removed = untilLive(s, release, 10000);
+    if (removed < 0) {
+        ++f.failures;
+        std::fprintf(stderr, "sniff_bench: %s %s: the screen stayed frozen\n", s.size().c_str(),
+                     p.name.c_str());
+    } else {
+        f.removed.push_back(removed);
+    }
+    pause(s, 40);
+    f.during.push_back(double(status(p.pid, "VmHWM") - p.idle) / s.snapshot());
+    f.between.push_back(double(status(p.pid, "VmRSS") - p.idle) / s.snapshot());
+}
+
+void print(const std::string& head, const char* metric, std::vector<double> v,
+           bool samples = false) {
+    if (v.empty()) {
+        std::printf("%s %s n/a n/a n/a 0\n", head.c_str(), metric);
+        return;
+    }
+    if (samples) {
+        std::printf("%s %s samples ", head.c_str(), metric);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            std::printf("%s%.4f", i ? "," : "", v[i]);
+        std::printf("\n");
+    }
     std::sort(v.begin(), v.end());
-    std::printf("%s %s %.3f %.3f %.3f %zu\n", program.c_str(), metric, bench::median(v), v.front(),
+    std::printf("%s %s %.3f %.3f %.3f %zu\n", head.c_str(), metric, bench::median(v), v.front(),
                 v.back(), v.size());
+    // Where the median lies with 95 % confidence, whatever the distribution: the order
+    // statistics n/2 -+ 0.98 sqrt(n) (the binomial's normal approximation).
+    const double n = double(v.size()), half = 0.98 * std::sqrt(n);
+    const auto lo = std::size_t(std::clamp(std::floor(n / 2 - half), 1.0, n)) - 1;
+    const auto hi = std::size_t(std::clamp(std::ceil(n / 2 + half), 1.0, n)) - 1;
+    std::printf("%s %s ci %.3f %.3f\n", head.c_str(), metric, v[lo], v[hi]);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: sniff_bench INSTANCES SNIFFS FLAT LUMIDROP BARE_SNIFF\n");
+    if (argc < 7) {
+        std::fprintf(stderr,
+                     "usage: sniff_bench INSTANCES SNIFFS FLAT LUMIDROP BARE_SNIFF DISPLAY...\n");
         return 2;
     }
     const int instances = std::max(1, std::atoi(argv[1]));
     const int sniffs = std::max(1, std::atoi(argv[2]));
     const int flat = std::atoi(argv[3]);
     const std::string lumidrop = argv[4], bare = argv[5];
-    Bench bench;
-    std::vector<Program> programs = {
-        makeProgram("lumidrop", {lumidrop}, true, 20, 20),
-        makeProgram("bare_grab_new", {bare, "grab-new", "420", "20"}, false, 420, 20),
-        makeProgram("bare_shm_new", {bare, "shm-new", "640", "20"}, false, 640, 20),
-        makeProgram("bare_shm_same", {bare, "shm-same", "860", "20"}, false, 860, 20),
-    };
+    std::vector<std::unique_ptr<Screen>> screens;
+    for (int i = 6; i < argc; ++i)
+        screens.push_back(std::make_unique<Screen>(argv[i]));
+    std::vector<Program> programs;
+    for (auto& s : screens) {
+        programs.push_back(makeProgram("lumidrop", {lumidrop}, true, 20, 20, *s));
+        programs.push_back(
+            makeProgram("bare_grab_new", {bare, "grab-new", "420", "20"}, false, 420, 20, *s));
+        programs.push_back(
+            makeProgram("bare_shm_new", {bare, "shm-new", "640", "20"}, false, 640, 20, *s));
+        programs.push_back(
+            makeProgram("bare_shm_same", {bare, "shm-same", "860", "20"}, false, 860, 20, *s));
+    }
     std::map<std::string, Figures> figures;
+    for (auto& p : programs)
+        p.figures = &figures[p.screen->size() + " " + p.name];
     for (int i = 0; i < instances; ++i) {
         for (auto& p : programs)
-            bench.Start(p);
+            start(p);
         for (auto& p : programs) {
-            bench.settle(p);
-            figures[p.name].idleMiB.push_back(double(p.idle) / (1 << 20));
+            settle(p);
+            p.figures->idleMiB.push_back(double(p.idle) / (1 << 20));
         }
         // Turn by turn, the first program of each round moving on by one.
         for (int s = 0; s < sniffs; ++s)
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 Program& p = programs[(k + std::size_t(s)) % programs.size()];
-                bench.Sniff(p, figures[p.name], p.lumidrop ? 8 : 0);
+                sniff(p, p.lumidrop ? kMoves : 0);
             }
         for (auto& p : programs)
-            bench.Stop(p);
+            stop(p);
     }
-    std::printf("sniff_bench screen=%dx%d instances=%d sniffs=%d\n", bench.width(), bench.height(),
-                instances, sniffs);
+    for (const auto& s : screens)
+        std::printf("%s sniff_bench screen=%s instances=%d sniffs=%d probes=%zu\n",
+                    s->size().c_str(), s->size().c_str(), instances, sniffs, s->probes());
     for (const auto& p : programs) {
-        const Figures& f = figures[p.name];
-        Print(p.name, "painted_ms", f.painted);
+        const Figures& f = *p.figures;
+        const std::string head = p.screen->size() + " " + p.name;
+        print(head, "painted_ms", f.painted, true);
+        print(head, "painted_minor_faults", f.paintedFaults, true);
+        if (p.lumidrop) {
+            print(head, "move_ms", f.moves, true);
+            print(head, "move_minor_faults", f.moveFaults);
+        }
+        print(head, "removed_ms", f.removed, true);
+        print(head, "idle_mib", f.idleMiB);
+        print(head, "during_snapshots", f.during);
         if (p.lumidrop)
-            Print(p.name, "move_ms", f.moves);
-        Print(p.name, "removed_ms", f.removed);
-        Print(p.name, "idle_mib", f.idleMiB);
-        Print(p.name, "during_snapshots", f.during);
-        if (p.lumidrop)
-            Print(p.name, "untouched_segment_snapshots", f.untouched);
-        Print(p.name, "between_snapshots", f.between);
-        std::printf("%s failures %d\n", p.name.c_str(), f.failures);
+            print(head, "untouched_segment_snapshots", f.untouched);
+        print(head, "between_snapshots", f.between);
+        std::printf("%s failures %d\n", head.c_str(), f.failures);
     }
     if (flat > 0) {
-        Program p = makeProgram("lumidrop_flat", {lumidrop}, true, 20, 20);
+        Screen& s = *screens.back();
+        const std::string head = s.size() + " lumidrop_flat";
+        Program p = makeProgram("lumidrop_flat", {lumidrop}, true, 20, 20, s);
         Figures f;
-        bench.Start(p);
-        bench.settle(p);
-        for (int s = 0; s < flat; ++s)
-            bench.Sniff(p, f, 0);
-        bench.Stop(p);
+        p.figures = &f;
+        start(p);
+        settle(p);
+        for (int k = 0; k < flat; ++k)
+            sniff(p, 0);
+        stop(p);
         const std::size_t n = f.between.size();
         if (n > 0) {
             const std::size_t tenth = std::max<std::size_t>(1, n / 10);
             const std::vector<double> first(f.between.begin(), f.between.begin() + long(tenth));
             const std::vector<double> last(f.between.end() - long(tenth), f.between.end());
-            std::printf("lumidrop_flat between_first_tenth %.3f\nlumidrop_flat between_last_tenth "
-                        "%.3f\nlumidrop_flat between_max %.3f\nlumidrop_flat sniffs %zu\n",
-                        bench::median(first), bench::median(last),
-                        *std::max_element(f.between.begin(), f.between.end()), n);
+            std::printf("%s between_first_tenth %.3f\n%s between_last_tenth %.3f\n%s between_max "
+                        "%.3f\n%s sniffs %zu\n",
+                        head.c_str(), bench::median(first), head.c_str(), bench::median(last),
+                        head.c_str(), *std::max_element(f.between.begin(), f.between.end()),
+                        head.c_str(), n);
         }
-        std::printf("lumidrop_flat failures %d\n", f.failures);
+        std::printf("%s failures %d\n", head.c_str(), f.failures);
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every benchmark, one table: start-up, the sniff at 1920x1080 and 3840x2160 (release to
 # painted, pointer moves, removal, memory between and during sniffs, 200 sniffs in a row) and
-# the settings store's load and save, each beside its floor with the ratio and the goal. Figures only: it never fails on them, and exits 0 when it could measure
-# them all. The start-up and sniff scripts start their own Xvfb servers (-displayfd).
+# the settings store's load and save, each beside its floor with the ratio and the goal; sniff
+# verdicts from the 95% intervals of the medians. Figures only: it never fails on them, and
+# exits 0 when it could measure them all. The start-up and sniff scripts start their own Xvfb servers (-displayfd).
 # Usage: bench/run-all.sh [-v]   (-v also prints each benchmark's own output; builds the default
 # preset's benchmark targets first)
 set -uo pipefail
@@ -37,6 +38,7 @@ fi
 # settings benchmark (settings).
 awk '
   FILENAME ~ /startup$/ && $2 == "median" { print "startup." $1, $3; next }
+  FILENAME ~ /sniff$/ && NF == 6 && $4 == "ci" { key = "sniff." $1 "." $2 "." $3; print key ".lo", $5; print key ".hi", $6; next }
   FILENAME ~ /sniff$/ && NF == 7 && $4 != "n/a" {
     key = "sniff." $1 "." $2 "." $3; print key, $4; print key ".range", $5 "-" $6 ",n=" $7; next
   }
@@ -50,52 +52,80 @@ declare -A fig=()
 while read -r key value; do fig[$key]=$value; done <"$work/figures"
 get() { printf '%s' "${fig[$1]:-n/a}"; }
 
-# row NAME LUMIDROP FLOOR GOAL [FORMAT]: one line of the table; GOAL is the largest ratio that
-# meets it ("-" for none).
+# row NAME LUMIDROP FLOOR GOAL [FORMAT [LO_A HI_A LO_B HI_B]]: one line of the table; GOAL is
+# the largest ratio that meets it ("-" for none). With the 95 % intervals of both medians the
+# verdict is "yes" when even the largest ratio they allow meets the goal, "no" when even the
+# smallest misses it, and "unclear" in between; without them the ratio of the medians decides.
 row() {
-  awk -v name="$1" -v a="$2" -v b="$3" -v goal="$4" -v fmt="${5:-%.2f}" 'BEGIN {
+  awk -v name="$1" -v a="$2" -v b="$3" -v goal="$4" -v fmt="${5:-%.2f}" -v la="${6:-n/a}" \
+    -v ha="${7:-n/a}" -v lb="${8:-n/a}" -v hb="${9:-n/a}" 'BEGIN {
     num = (a != "n/a" && b != "n/a" && b + 0 > 0)
     fa = (a == "n/a") ? a : sprintf(fmt, a); fb = (b == "n/a") ? b : sprintf(fmt, b)
     ratio = num ? sprintf("%.3f", a / b) : "n/a"
-    met = (goal == "-" || !num) ? "-" : ((a / b <= goal + 0) ? "yes" : "no")
-    printf "| %-42s | %10s | %10s | %7s | %-14s | %-3s |\n", name, fa, fb, ratio, \
+    span = (la != "n/a" && ha != "n/a" && lb != "n/a" && hb != "n/a" && lb + 0 > 0 && hb + 0 > 0)
+    range = span ? sprintf("%.2f-%.2f", la / hb, ha / lb) : "-"
+    if (goal == "-" || !num) met = "-"
+    else if (!span) met = (a / b <= goal + 0) ? "yes" : "no"
+    else met = (ha / lb <= goal + 0) ? "yes" : ((la / hb > goal + 0) ? "no" : "unclear")
+    printf "| %-42s | %10s | %10s | %7s | %-11s | %-14s | %-7s |\n", name, fa, fb, ratio, range, \
       (goal == "-") ? "-" : "<= " goal "x", met
   }'
 }
 
-# limit NAME VALUE FLOOR GOAL [FORMAT]: a figure with a goal of its own (at most GOAL); the floor
-# and the ratio are shown for comparison.
+# limit NAME VALUE FLOOR GOAL [FORMAT [LO HI]]: a figure with a goal of its own (at most GOAL);
+# the floor and the ratio are shown for comparison. With the 95 % interval of the median the
+# verdict is "yes" when all of it meets the goal, "no" when none of it does, else "unclear".
 limit() {
-  awk -v name="$1" -v a="$2" -v b="$3" -v goal="$4" -v fmt="${5:-%.2f}" 'BEGIN {
+  awk -v name="$1" -v a="$2" -v b="$3" -v goal="$4" -v fmt="${5:-%.2f}" -v lo="${6:-n/a}" \
+    -v hi="${7:-n/a}" 'BEGIN {
     fa = (a == "n/a") ? a : sprintf(fmt, a); fb = (b == "n/a" || b == "-") ? b : sprintf(fmt, b)
     ratio = (a != "n/a" && b != "n/a" && b != "-" && b + 0 > 0) ? sprintf("%.3f", a / b) : "-"
-    met = (a == "n/a") ? "-" : ((a + 0 <= goal + 0) ? "yes" : "no")
-    printf "| %-42s | %10s | %10s | %7s | %-14s | %-3s |\n", name, fa, fb, ratio, "<= " goal, met
+    span = (lo != "n/a" && hi != "n/a")
+    range = span ? sprintf(fmt "-" fmt, lo, hi) : "-"
+    if (a == "n/a") met = "-"
+    else if (!span) met = (a + 0 <= goal + 0) ? "yes" : "no"
+    else met = (hi + 0 <= goal + 0) ? "yes" : ((lo + 0 > goal + 0) ? "no" : "unclear")
+    printf "| %-42s | %10s | %10s | %7s | %-11s | %-14s | %-7s |\n", name, fa, fb, ratio, range, \
+      "<= " goal, met
   }'
 }
+
+# ci KEY: the 95 % interval of a sniff median as "LO HI" (two words for row and limit).
+ci() { printf '%s %s' "$(get "$1.lo")" "$(get "$1.hi")"; }
 
 S1=sniff.1920x1080 S4=sniff.3840x2160
 growth=$(awk -v a="$(get $S4.lumidrop_flat.between_last_tenth)" \
   -v b="$(get $S4.lumidrop_flat.between_first_tenth)" \
   'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%.3f", a - b }')
 {
-  printf '| %-42s | %10s | %10s | %7s | %-14s | %-3s |\n' figure Lumidrop floor ratio goal met
-  printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..44})" "$(printf -- '-%.0s' {1..12})" \
-    "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..9})" "$(printf -- '-%.0s' {1..16})" "-----"
+  printf '| %-42s | %10s | %10s | %7s | %-11s | %-14s | %-7s |\n' figure Lumidrop floor ratio \
+    "95% range" goal met
+  printf '|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..44})" "$(printf -- '-%.0s' {1..12})" \
+    "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..9})" "$(printf -- '-%.0s' {1..13})" \
+    "$(printf -- '-%.0s' {1..16})" "---------"
   row "start-up, exec to painted (ms)" "$(get startup.lumidrop)" "$(get startup.bare_widgets)" 1.15 %.1f
   for size in 1920x1080 3840x2160; do
     S=sniff.$size
+    # shellcheck disable=SC2046 # ci gives two words on purpose
     row "sniff release to painted $size (ms) a" "$(get $S.lumidrop.painted_ms)" \
-      "$(get $S.bare_shm_new.painted_ms)" 1.2
+      "$(get $S.bare_shm_new.painted_ms)" 1.2 %.2f $(ci $S.lumidrop.painted_ms) \
+      $(ci $S.bare_shm_new.painted_ms)
+    # shellcheck disable=SC2046
     row "  the same, moonshot b" "$(get $S.lumidrop.painted_ms)" \
-      "$(get $S.bare_shm_same.painted_ms)" 1.5
+      "$(get $S.bare_shm_same.painted_ms)" 1.5 %.2f $(ci $S.lumidrop.painted_ms) \
+      $(ci $S.bare_shm_same.painted_ms)
+    # shellcheck disable=SC2046
     row "  the same, against grabWindow c" "$(get $S.lumidrop.painted_ms)" \
-      "$(get $S.bare_grab_new.painted_ms)" -
+      "$(get $S.bare_grab_new.painted_ms)" - %.2f $(ci $S.lumidrop.painted_ms) \
+      $(ci $S.bare_grab_new.painted_ms)
   done
-  limit "pick removes the window 3840x2160 (ms) a" "$(get $S4.lumidrop.removed_ms)" \
-    "$(get $S4.bare_shm_new.removed_ms)" 1.5
+  # shellcheck disable=SC2046
+  row "pick to live screen 3840x2160 (ms) a" "$(get $S4.lumidrop.removed_ms)" \
+    "$(get $S4.bare_shm_new.removed_ms)" 1.2 %.2f $(ci $S4.lumidrop.removed_ms) \
+    $(ci $S4.bare_shm_new.removed_ms)
+  # shellcheck disable=SC2046
   row "one move 3840x2160 / 1920x1080 (ms)" "$(get $S4.lumidrop.move_ms)" \
-    "$(get $S1.lumidrop.move_ms)" 1.2 %.3f
+    "$(get $S1.lumidrop.move_ms)" 1.2 %.3f $(ci $S4.lumidrop.move_ms) $(ci $S1.lumidrop.move_ms)
   for size in 1920x1080 3840x2160; do
     S=sniff.$size
     limit "memory between sniffs $size (snap.) d" "$(get $S.lumidrop.between_snapshots)" \
@@ -128,16 +158,23 @@ Floors: start-up, a bare Qt Widgets window with as many controls (median of 21 r
 settings load, the same 25 parses as plain open + read + expat parse; settings save, the same
 bytes written to a temporary file, fsynced, renamed and the folder fsynced (median of 1001 runs
 each, $(get settings.folder_fs) scratch folder).
-Sniff (bench/run-sniff.sh): the shipped binary driven from outside, pointer by XTest, paint
-seen by XDamage on the new window (release of the Sniff button until 90 % of it is painted;
-a move until both squares are), memory from /proc; medians, the programs taking turns sniff
-by sniff, every instance's first sniff included. The floors are bare Qt programs
+Sniff (bench/run-sniff.sh): the shipped binary driven from outside, pointer by XTest, what
+the screen shows read back from the screen at probe points of a wallpaper that the driver
+repaints before each look (release of the Sniff button until the whole screen shows the frozen
+picture; a move until the square is at its new place and gone from the old one; a pick until
+the screen is live again), memory from /proc; medians, both sizes and all programs taking turns
+sniff by sniff, every instance's first sniff included. The 95% range is where the ratio lies
+given the 95% intervals of both medians (order statistics): met is "yes" when all of it meets
+the goal, "no" when none of it does, "unclear" otherwise. The floors are bare Qt programs
 (bench/BareSniff.cpp) that show the screen in a frameless full-screen window:
-  a  MIT-SHM capture into one segment kept for the run, a new window each sniff
-  b  the same capture, one window hidden between sniffs and shown again
+  a  MIT-SHM capture into a new segment each sniff, its pixmap the background of a new window
+     (the map shows the picture; the program never draws); removal compared with a's removal,
+     since the server's repaint of the desktop is in both
+  b  MIT-SHM capture into one segment kept for the run, one window hidden between sniffs and
+     shown again
   c  QScreen::grabWindow, a new window each sniff (what Qt gives by itself)
   d  resident size above the process's own idle size, in snapshots (width x height x 4
-     bytes); the floor column is program a, which keeps its segment. Lumidrop's snapshot is
+     bytes); the floor column is program a. Lumidrop's snapshot is
      shared memory written by the X server, resident only where Lumidrop reads it; the part it
      never touched, $(get $S1.lumidrop.untouched_segment_snapshots) (1920x1080) and \
 $(get $S4.lumidrop.untouched_segment_snapshots) (3840x2160)
@@ -156,6 +193,11 @@ for size in 1920x1080 3840x2160; do
     echo "$line"
   done
 done
+failed=
+for key in "${!fig[@]}"; do
+  case $key in sniff.*.failures) [ "${fig[$key]}" != 0 ] && failed="$failed ${key#sniff.}=${fig[$key]}" ;; esac
+done
+[ -n "$failed" ] && echo "Sniffs that failed, left out of the figures (see -v):$failed"
 if [ "$missing" = 1 ]; then
   echo "run-all: some figures could not be measured (n/a); run with -v to see why" >&2
   exit 1
