@@ -197,6 +197,16 @@ void SniffWindow::paintEvent(QPaintEvent*) {
 
 // Qt rounds a widget event's position() and globalPosition() to whole logical pixels, a device
 // pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
+// Under Wayland a client learns where the pointer is only from the surface it is over: the
+// position read when the window was made comes from the main window, as the program placed it,
+// and is stale wherever the compositor put that window elsewhere. The pick window's entry tells
+// where the pointer is at the start of the sniff.
+void SniffWindow::enterEvent(QEnterEvent* event) {
+    if (onWayland())
+        pointedPixel_ = pixelAt(event->scenePosition());
+    QDialog::enterEvent(event);
+}
+
 void SniffWindow::mouseMoveEvent(QMouseEvent* event) {
     pointedPixel_ = pixelAt(event->scenePosition());
     emit pointerMoved(pointedPixel_);
