@@ -21,8 +21,7 @@ start_pattern() {
   gs_eval 'Main.layoutManager.panelBox.opacity = 0; true' >/dev/null
   wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
   wl_wait_for 10 'gs_windows | grep " Lumidrop test pattern$" >/dev/null' || wl_fail "the pattern window did not appear"
-  pattern_fullscreen
-  wl_wait_for 10 pattern_shown || wl_fail "the pattern does not cover the screen"
+  wl_wait_for 10 pattern_covers || wl_fail "the pattern does not cover the screen"
 }
 
 pattern_fullscreen() {
@@ -36,6 +35,11 @@ pattern_shown() {
   [ "$(gs_pixel 1 1)" = "$(wl_pattern_colour "$s" "$s")" ] &&
     [ "$(gs_pixel 1278 1022)" = "$(wl_pattern_colour $((1278 * s)) $((1022 * s)))" ]
 }
+
+# pattern_covers: the pattern shown full screen; else asks for full screen once more, for the
+# wait around it. A request made while mutter is still mapping the window, or put back by its
+# stacking fault, can be lost; a person would press the key again.
+pattern_covers() { pattern_shown || { pattern_fullscreen; false; }; }
 
 app_cwd() { echo "$WL_WORK/cwd"; }
 
@@ -76,8 +80,7 @@ app_placed() {
 # screen still fails the checks that follow.
 settle_app() {
   wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "a pick window stayed"
-  pattern_shown || { pattern_fullscreen && wl_wait_for 10 pattern_shown; } ||
-    wl_fail "the pattern does not cover the screen"
+  wl_wait_for 10 pattern_covers || wl_fail "the pattern does not cover the screen"
   wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(app_window_line "$APP_TITLE")"
 }
 
