@@ -21,12 +21,30 @@ start_pattern() {
   gs_eval 'Main.layoutManager.panelBox.opacity = 0; true' >/dev/null
   wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
   wl_wait_for 10 'gs_windows | grep " Lumidrop test pattern$" >/dev/null' || wl_fail "the pattern window did not appear"
-  wl_wait_for 10 pattern_covers || wl_fail "the pattern does not cover the screen"
+  wl_wait_for 10 pattern_covers || wl_fail "$(pattern_missing)"
 }
 
 pattern_fullscreen() {
   gs_eval 'global.get_window_actors().map(a => a.meta_window)
     .filter(w => w.get_title() == "Lumidrop test pattern").forEach(w => w.make_fullscreen()); true' >/dev/null
+}
+
+# pattern_refullscreen: as pattern_fullscreen, for a window mutter counts as full screen while
+# it shows it elsewhere: out of full screen first, then back.
+pattern_refullscreen() {
+  gs_eval 'global.get_window_actors().map(a => a.meta_window)
+    .filter(w => w.get_title() == "Lumidrop test pattern").forEach(w => {
+      if (w.is_fullscreen()) w.unmake_fullscreen();
+      w.make_fullscreen();
+    }); true' >/dev/null
+}
+
+# pattern_missing: what the screen shows where the pattern should be, for a failure.
+pattern_missing() {
+  local s=$GS_SCALE
+  echo "the pattern does not cover the screen: at 1,1 $(gs_pixel 1 1) for $(wl_pattern_colour "$s" "$s")," \
+    "at 1278,1022 $(gs_pixel 1278 1022) for $(wl_pattern_colour $((1278 * s)) $((1022 * s))); windows:"
+  gs_windows
 }
 
 # pattern_shown: the pattern from corner to corner, as pattern_window draws it full screen.
@@ -36,10 +54,18 @@ pattern_shown() {
     [ "$(gs_pixel 1278 1022)" = "$(wl_pattern_colour $((1278 * s)) $((1022 * s)))" ]
 }
 
-# pattern_covers: the pattern shown full screen; else asks for full screen once more, for the
-# wait around it. A request made while mutter is still mapping the window, or put back by its
-# stacking fault, can be lost; a person would press the key again.
-pattern_covers() { pattern_shown || { pattern_fullscreen; false; }; }
+# pattern_covers: the pattern shown full screen; else, every two seconds, asks for full screen
+# again, for the wait around it. A request made while mutter is still mapping the window, or
+# undone by its stacking fault, can be lost; a person would press the key again.
+PATTERN_ASKED=0
+pattern_covers() {
+  pattern_shown && return 0
+  if [ $SECONDS -ge $PATTERN_ASKED ]; then
+    pattern_refullscreen
+    PATTERN_ASKED=$((SECONDS + 2))
+  fi
+  return 1
+}
 
 app_cwd() { echo "$WL_WORK/cwd"; }
 
@@ -80,7 +106,7 @@ app_placed() {
 # screen still fails the checks that follow.
 settle_app() {
   wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "a pick window stayed"
-  wl_wait_for 10 pattern_covers || wl_fail "the pattern does not cover the screen"
+  wl_wait_for 10 pattern_covers || wl_fail "$(pattern_missing)"
   wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(app_window_line "$APP_TITLE")"
 }
 
