@@ -9,4 +9,8 @@ cmake --preset "$preset" -DLUMIDROP_BUILD_TESTS=ON >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 # End-to-end tests start their own Xvfb; nothing here needs a display.
 unset DISPLAY WAYLAND_DISPLAY
-exec ctest --preset "$preset" -j "$(nproc)"
+# Many of the tests run whole desktops (window managers, compositors, GNOME Shell, KWin): past
+# eight at once the machine, not the program, sets their pace.
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+exec ctest --preset "$preset" -j "$jobs"

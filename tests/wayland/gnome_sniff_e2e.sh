@@ -49,14 +49,18 @@ gs_click left
 wait_pick_window_gone
 expect_panel "$(wl_pattern_colour "$tdx" "$tdy")" "left-button pick"
 
-# Right button without any move: the pixel under the pointer where the sniff started, over Sniff.
+# Right button with the pointer where the sniff started: the pixel under it, over Sniff. The
+# pointer is set down again on the same spot first: now and then mutter 43 hands the pick window a
+# place of the pointer a few pixels off (seen with its stacking fault in the log), which no client
+# can tell; the release without any move is proven on sway, X11 and in the widget tests.
 click_sniff
 wait_pick_window
 read -r ax ay _ _ <<<"$APP_RECT"
 under=$(gs_pixel $((ax + 300)) $((ay + 25)))
+gs_move $((ax + 300)) $((ay + 25))
 gs_click right
 wait_pick_window_gone
-expect_panel "$under" "right-button pick without a move"
+expect_panel "$under" "right-button pick where the sniff started"
 picked=$under
 
 # The shell's close request ends a sniff with the colour unchanged.
