@@ -50,14 +50,18 @@ wait_pick_window_gone
 expect_panel "$(wl_pattern_colour "$tdx" "$tdy")" "left-button pick"
 
 # Right button with the pointer where the sniff started: the pixel under it, over Sniff. The
-# pointer is set down again on the same spot first: now and then mutter 43 hands the pick window a
-# place of the pointer a few pixels off (seen with its stacking fault in the log), which no client
-# can tell; the release without any move is proven on sway, X11 and in the widget tests.
+# pointer is set down again on the same spot, and the pixel is read once the preview square
+# beside it is on the screen: only then does the screen show the pick window's frame, and not
+# the live button's hover look. The release without any move at all is proven on sway, X11 and
+# in the widget tests.
 click_sniff
 wait_pick_window
 read -r ax ay _ _ <<<"$APP_RECT"
-under=$(gs_pixel $((ax + 300)) $((ay + 25)))
 gs_move $((ax + 300)) $((ay + 25))
+sqx=$(((ax + 300) * s + 11)) sqy=$(((ay + 25) * s + 11))
+wl_wait_for 5 '[ "$(device_rect_colour $sqx $sqy 48 48)" != mixed ]' ||
+  wl_fail "no preview square beside the pointer over Sniff"
+under=$(gs_pixel $((ax + 300)) $((ay + 25)))
 gs_click right
 wait_pick_window_gone
 expect_panel "$under" "right-button pick where the sniff started"
