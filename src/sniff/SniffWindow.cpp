@@ -195,8 +195,6 @@ void SniffWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-// Qt rounds a widget event's position() and globalPosition() to whole logical pixels, a device
-// pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
 // Under Wayland a client learns where the pointer is only from the surface it is over: the
 // position read when the window was made comes from the main window, as the program placed it,
 // and is stale wherever the compositor put that window elsewhere. The pick window's entry tells
@@ -207,6 +205,8 @@ void SniffWindow::enterEvent(QEnterEvent* event) {
     QDialog::enterEvent(event);
 }
 
+// Qt rounds a widget event's position() and globalPosition() to whole logical pixels, a device
+// pixel off at a fractional scale; the position in the window (the scene) keeps its fraction.
 void SniffWindow::mouseMoveEvent(QMouseEvent* event) {
     pointedPixel_ = pixelAt(event->scenePosition());
     emit pointerMoved(pointedPixel_);
