@@ -50,6 +50,7 @@ test_packages=(
   kwin-wayland xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
   qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-workspace
   libgl1-mesa-dri procps
+  weston  # a Wayland desktop with neither screen copy nor a portal back-end: the sniff's failure
   at-spi2-core python3 python3-pyatspi  # tests/a11y: the accessibility bus, read as a screen reader does
   orca speech-dispatcher  # tests/a11y: a real screen reader, its speech written to a file
   fonts-droid-fallback  # Chinese and Japanese glyphs for the captions' fit test
