@@ -1,6 +1,7 @@
 #include "MainWindow.hpp"
 
 #include "AppIcon.hpp"
+#include "CaptureError.hpp"
 #include "ChannelSlider.hpp"
 #include "ChannelSpinBox.hpp"
 #include "CodeField.hpp"
@@ -612,13 +613,28 @@ void MainWindow::sniff() {
         // the main window takes it back, and Qt its focused control.
         activateWindow();
     });
-    sniffWindow = new SniffWindow(this, std::move(snapshot), screen);
-    // A fresh cursor each sniff; the last one goes with the last pick window.
-    sniffWindow->setCursor(loadPickerCursor());
-    connect(sniffWindow, &SniffWindow::pointerMoved, this,
-            guarded(this, &MainWindow::sniffPointerMoved));
-    connect(sniffWindow, &SniffWindow::released, this, guarded(this, &MainWindow::sniffReleased));
-    sniffWindow->exec();
+    const auto showPickWindow = [&](Snapshot pixels, SniffWindow::FirstFrame firstFrame) {
+        sniffWindow = new SniffWindow(this, std::move(pixels), screen, firstFrame);
+        // A fresh cursor each sniff; the last one goes with the last pick window.
+        sniffWindow->setCursor(loadPickerCursor());
+        connect(sniffWindow, &SniffWindow::pointerMoved, this,
+                guarded(this, &MainWindow::sniffPointerMoved));
+        connect(sniffWindow, &SniffWindow::released, this,
+                guarded(this, &MainWindow::sniffReleased));
+        sniffWindow->exec();
+    };
+    showPickWindow(std::move(snapshot), SniffWindow::FirstFrame::OnePixel);
+    // A compositor that left the one-pixel window at its size has placed it for that size: a
+    // new window, of the screen's size from its first frame, is placed for the whole screen.
+    if (sniffWindow->coverage() == OutputCoverage::Verdict::SizeLeftToClient) {
+        Snapshot pixels = sniffWindow->pixels();
+        delete sniffWindow;
+        sniffWindow = nullptr;
+        showPickWindow(std::move(pixels), SniffWindow::FirstFrame::WholeScreen);
+    }
+    // Anywhere else than over the screen the snapshot is out of place and cannot be picked from.
+    if (sniffWindow->coverage() != OutputCoverage::Verdict::Covers)
+        throw CaptureError("Failed to get raw image from device");
 }
 
 // Off the snapshot (the pointer dragged onto another screen) there is nothing to show.

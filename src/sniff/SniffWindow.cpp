@@ -19,7 +19,7 @@
 
 namespace lumidrop {
 
-SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
+SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen, FirstFrame firstFrame)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       snapshot_(std::move(snapshot)) {
     setObjectName(QStringLiteral("PickForm"));
@@ -39,7 +39,7 @@ SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
     // Under Wayland the compositor's full-screen configure gives the window its size. A first
     // buffer of the screen's size would still be the compositor's when that configure comes,
     // and the frame after it would cost a second one and a copy of the whole screen.
-    if (onWayland())
+    if (onWayland() && firstFrame == FirstFrame::OnePixel)
         setGeometry(QRect(screen->geometry().topLeft(), QSize(1, 1)));
     else
         setGeometry(screen->geometry());
@@ -47,8 +47,18 @@ SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
     // panels instead of fitting it into the work area, and under Wayland, where a client
     // cannot place a window, it covers the whole output.
     setWindowState(Qt::WindowFullScreen);
-    if (onWayland())
+    if (onWayland()) {
         new ExposeRepaint(this);
+        // A window that does not cover the screen shows the snapshot out of place and takes
+        // releases on part of it only, or none: the sniff ends rather than go on so.
+        auto* coverage = new OutputCoverage(this, screen->geometry().size());
+        connect(coverage, &OutputCoverage::judged, this, [this](OutputCoverage::Verdict verdict) {
+            if (verdict == OutputCoverage::Verdict::Covers)
+                return;
+            coverage_ = verdict;
+            reject();
+        });
+    }
     // With the snapshot in the X server, the server paints the window from it: no full-screen
     // backing store to fill and send at every sniff, and none kept between sniffs.
     if (snapshot_.backdrop()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Colour.hpp"
+#include "OutputCoverage.hpp"
 #include "Snapshot.hpp"
 
 #include <QDialog>
@@ -19,9 +20,18 @@ namespace lumidrop {
 class SniffWindow : public QDialog {
     Q_OBJECT
 public:
-    SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen);
+    // Under Wayland the first frame: one pixel, which the compositor's full-screen configure
+    // grows, or the whole screen, for a compositor that leaves the size to the client.
+    enum class FirstFrame { OnePixel, WholeScreen };
+
+    SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen,
+                FirstFrame firstFrame = FirstFrame::OnePixel);
 
     const Snapshot& pixels() const { return snapshot_; }
+
+    // Covers until the compositor has sized the window otherwise (Wayland only); the window
+    // then closes itself, and the sniff ends with no pick.
+    OutputCoverage::Verdict coverage() const { return coverage_; }
 
     // Shown, it asks the window manager to keep it on its screen.
     void setVisible(bool visible) override;
@@ -72,6 +82,7 @@ private:
     QRect frame_;
     QImage preview_;
     bool serverPainted_ = false;
+    OutputCoverage::Verdict coverage_ = OutputCoverage::Verdict::Covers;
 };
 
 } // namespace lumidrop
