@@ -11,8 +11,9 @@ OutputCoverage::OutputCoverage(QWidget* widget, QSize screen)
     widget_->installEventFilter(this);
 }
 
-OutputCoverage::Verdict OutputCoverage::verdict(QSize size, QSize firstFrame, QSize screen) {
-    if (size == screen)
+OutputCoverage::Verdict OutputCoverage::verdict(QSize size, QSize firstFrame, QSize screen,
+                                                bool fullScreenGranted) {
+    if (fullScreenGranted || size == screen)
         return Verdict::Covers;
     return size == firstFrame ? Verdict::SizeLeftToClient : Verdict::OtherSize;
 }
@@ -27,12 +28,13 @@ bool OutputCoverage::eventFilter(QObject* watched, QEvent* event) {
         // Qt's Wayland back-end reports the states of every configure it applies, changed or
         // not, before the expose that follows it; the window's new size comes with the expose.
         configured_ = firstFrame_.isValid();
+        fullScreenGranted_ = window_->windowStates().testFlag(Qt::WindowFullScreen);
     } else if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
         if (!firstFrame_.isValid()) {
             firstFrame_ = window_->size();
         } else if (configured_) {
             configured_ = false;
-            emit judged(verdict(window_->size(), firstFrame_, screen_));
+            emit judged(verdict(window_->size(), firstFrame_, screen_, fullScreenGranted_));
         }
     }
     return false;

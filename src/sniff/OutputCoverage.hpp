@@ -15,7 +15,9 @@ namespace lumidrop {
 // and grants the full screen only once the window is mapped. A compositor that maps the window
 // and still leaves its size to the client (cage, for a window with a parent) keeps the window
 // where it placed it, at the size of the first frame: a larger frame after it would hang off
-// the output, so such a window must be shown anew at the screen's size.
+// the output, so such a window must be shown anew at the screen's size. A configure that grants
+// the full screen covers the output whatever size Qt then reports: mutter at scale 2 gives the
+// window half the size Qt gives its screen.
 class OutputCoverage : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +33,9 @@ public:
     // `screen` is the size, in logical pixels, the window must have.
     OutputCoverage(QWidget* widget, QSize screen);
 
-    // The verdict on a window at `size` whose first frame was at `firstFrame`.
-    static Verdict verdict(QSize size, QSize firstFrame, QSize screen);
+    // The verdict on a window at `size` whose first frame was at `firstFrame`, in a configure
+    // that did or did not grant the full screen.
+    static Verdict verdict(QSize size, QSize firstFrame, QSize screen, bool fullScreenGranted);
 
 signals:
     void judged(OutputCoverage::Verdict verdict);
@@ -47,6 +50,7 @@ private:
     // Empty until the first frame.
     QSize firstFrame_;
     bool configured_ = false;
+    bool fullScreenGranted_ = false;
 };
 
 } // namespace lumidrop

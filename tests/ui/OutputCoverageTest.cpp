@@ -38,7 +38,42 @@ class OutputCoverageTest : public QObject {
 private slots:
     void judgesTheConfiguresAfterTheFirstFrame_data();
     void judgesTheConfiguresAfterTheFirstFrame();
+    void aGrantedFullScreenCovers_data();
+    void aGrantedFullScreenCovers();
 };
+
+// The compositor that grants the full screen places the window over the output itself, at a
+// size Qt may report in other units than its screen's (mutter at scale 2: 1280x1024 on a
+// screen Qt calls 2560x2048); without the grant only the size tells.
+void OutputCoverageTest::aGrantedFullScreenCovers_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("firstFrame");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("granted");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::newRow("granted, half the screen's size")
+        << QSize(1280, 1024) << QSize(1280, 1024) << QSize(2560, 2048) << true << Verdict::Covers;
+    QTest::newRow("granted, at the screen's size")
+        << QSize(1280, 1024) << QSize(1, 1) << kScreen << true << Verdict::Covers;
+    QTest::newRow("not granted, left at the first frame")
+        << QSize(1, 1) << QSize(1, 1) << kScreen << false << Verdict::SizeLeftToClient;
+    QTest::newRow("not granted, another size")
+        << QSize(1280, 1024) << QSize(1280, 1024) << QSize(2560, 2048) << false
+        << Verdict::SizeLeftToClient;
+    QTest::newRow("not granted, tiled")
+        << QSize(640, 1024) << QSize(1, 1) << kScreen << false << Verdict::OtherSize;
+    QTest::newRow("not granted, the screen's size")
+        << kScreen << QSize(1, 1) << kScreen << false << Verdict::Covers;
+}
+
+void OutputCoverageTest::aGrantedFullScreenCovers() {
+    QFETCH(QSize, size);
+    QFETCH(QSize, firstFrame);
+    QFETCH(QSize, screen);
+    QFETCH(bool, granted);
+    QFETCH(Verdict, verdict);
+    QCOMPARE(OutputCoverage::verdict(size, firstFrame, screen, granted), verdict);
+}
 
 void OutputCoverageTest::judgesTheConfiguresAfterTheFirstFrame_data() {
     // Steps: "expose WxH" exposes the window at that size, "configure" reports the states of
