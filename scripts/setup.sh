@@ -26,6 +26,11 @@ test_packages=(
   clang libclang-rt-14-dev  # the libFuzzer build of fuzz/ (LUMIDROP_FUZZ)
   clang-format  # the layout check of the sources
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxext-dev libxtst-dev libxinerama-dev
+  # Two real RandR outputs with no display, for the desktops and Wine, which read outputs where
+  # Xvfb has only monitors: Xorg and its dummy video driver. The tests start /usr/lib/xorg/Xorg
+  # itself, which needs no console with this driver, so it runs as any user without the setuid
+  # wrapper (xserver-xorg-legacy) and its Xwrapper.config.
+  xserver-xorg-core xserver-xorg-video-dummy
   libxcb-damage0-dev libxcb-xtest0-dev  # the sniff benchmark's paint watch and pointer
   # The X11 desktops of tests/e2e/desktops: window managers, panels, a compositor, wmctrl; marco
   # and muffin abort without their settings daemons' schemas, KWin has no title bars without

@@ -45,6 +45,66 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
+# start_xorg_dummy: a server of its own on a free display number: Xorg with the dummy video
+# driver, whose RandR outputs DUMMY0 (connected, the primary) to DUMMY15 are real outputs where
+# Xvfb has only monitors, as window managers that place windows by outputs (mutter, muffin, KWin,
+# GDK's) and Wine read them. Give DUMMY1 and the others a mode with xrandr --addmode, then lay
+# them out. Xorg itself rather than Debian's wrapper: the dummy driver needs no console, so the
+# server runs as whoever starts it, root or not, and reads its configuration from anywhere.
+start_xorg_dummy() {
+  local xorg=/usr/lib/xorg/Xorg dir="$E2E_WORK/xorg" fifo="$E2E_WORK/displayfd" number
+  [ -x "$xorg" ] && [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
+    fail "Xorg or its dummy video driver is missing: run scripts/setup.sh"
+  # An empty folder for the configuration snippets, so that only this file counts; no input
+  # devices but XTEST's: the machine's keyboards and mice are not the test's.
+  mkdir -p "$dir/conf.d"
+  cat >"$dir/xorg.conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+EndSection
+CONF
+  mkfifo "$fifo"
+  "$xorg" -config "$dir/xorg.conf" -configdir "$dir/conf.d" -logfile "$dir/log" -displayfd 3 \
+    -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  read -r -t 20 number <"$fifo" ||
+    fail "Xorg did not start: $(grep -F '(EE)' "$dir/log" 2>/dev/null | tail -n 3 | tr '\n' ' ')"
+  export DISPLAY=":$number"
+}
+
+# dummy_outputs SECOND PRIMARY: on start_xorg_dummy's server, the output DUMMY1 at the origin
+# in the mode SECOND (WIDTHxHEIGHT, one of the driver's, such as 1024x768, 1280x1024 or
+# 1920x1080) and the primary DUMMY0 right of it in the mode PRIMARY. The screen takes the size of
+# both, and the root pixels below the lower one show on no output.
+dummy_outputs() {
+  xrandr --addmode DUMMY1 "$1" &&
+    xrandr --output DUMMY1 --mode "$1" --pos 0x0 --output DUMMY0 --mode "$2" --pos "${1%x*}x0" \
+      --primary || fail "xrandr did not lay out the outputs"
+  local want="DUMMY0 $2+${1%x*}+0 DUMMY1 $1+0+0"
+  [ "$(dummy_layout)" = "$want" ] || fail "the outputs are $(dummy_layout), not $want"
+}
+# dummy_layout: the connected outputs and where they are, in the server's order.
+dummy_layout() {
+  xrandr | awk '$2 == "connected" { for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { printf "%s%s %s", sep, $1, $i; sep = " "; break } } END { print "" }'
+}
+
 # find_window SECONDS SEARCH-ARGUMENTS...: the first window `xdotool search` finds within
 # SECONDS. It polls rather than --sync, with which a window that goes away during the search
 # (Wine makes short-lived ones) ends the search with an X error.

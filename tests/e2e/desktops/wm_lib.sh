@@ -31,6 +31,12 @@ start_desktop_xvfb() {
   else
     start_xvfb -screen 0 ${PRIMARY_W}x${PRIMARY_H}x24
   fi
+  start_desktop_session
+}
+
+# start_desktop_session: on the server started, a HOME and a session bus of the desktop's own,
+# and the pattern window under everything.
+start_desktop_session() {
   export HOME="$E2E_WORK/home"
   export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
@@ -116,14 +122,15 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 
 
 # start_desktop NAME: the window manager and the panels of one desktop, up and drawn. Sets
-# TOP_PROBE and BOTTOM_PROBE to a pixel under its top and its bottom panel.
+# TOP_PROBE and BOTTOM_PROBE to a pixel under its top and its bottom panel. DESKTOP_PANELS=none
+# starts the window manager alone.
 start_desktop() {
   TOP_PROBE="5 10"
   BOTTOM_PROBE="100 1070"
   # xfwm4 stacks panels that stay on top (tint2's default) above full-screen windows, by its
   # design: they show live over the frozen image; a release there still reaches the sniff.
   PANELS_OVER_FULL_SCREEN=
-  local panels=tint2
+  local panels=${DESKTOP_PANELS:-tint2}
   case $1 in
     openbox) background openbox --replace; background picom --backend xrender ;;
     xfwm4) background xfwm4 --replace --compositor=on; PANELS_OVER_FULL_SCREEN=1 ;;
@@ -142,6 +149,7 @@ start_desktop() {
     xfce) background xfce4-panel --disable-wm-check ;;
     mate) background mate-panel ;;
     icewm) TOP_PROBE= ;;  # its own taskbar, at the bottom
+    none) TOP_PROBE= BOTTOM_PROBE= ;;
   esac
   # Drawn: the compositor shows the desktop, the panels cover their edges.
   wait_for 60 '[ "$(pixel 960 540)" = "$(pattern_colour 960 540)" ]' ||
