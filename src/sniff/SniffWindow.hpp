@@ -8,18 +8,24 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 
 class QScreen;
 
 namespace lumidrop {
 
+class XcbCover;
+
 // The sniff window: frameless and above all normal windows, exactly over one screen, showing
 // the snapshot pixel for pixel with the preview square beside the pointer. Pointer events
-// report snapshot pixels, so their coordinates index the snapshot directly.
+// report snapshot pixels, so their coordinates index the snapshot directly. Where the X server
+// holds the snapshot, an XcbCover shows it above every window while this one is on the screen,
+// and this one, below it, keeps what the window manager does for it: the focus, the close.
 class SniffWindow : public QDialog {
     Q_OBJECT
 public:
     SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen);
+    ~SniffWindow() override;
 
     const Snapshot& pixels() const { return snapshot_; }
 
@@ -65,6 +71,7 @@ private:
     bool serverAttach() const;
     void serverRestore(QRect area) const;
     void serverDrawSquare() const;
+    void showCover();
 
     Snapshot snapshot_;
     QPoint pointedPixel_;
@@ -72,6 +79,12 @@ private:
     QRect frame_;
     QImage preview_;
     bool serverPainted_ = false;
+#ifdef LUMIDROP_XCB_SHM
+    // The window the square goes on: the cover once there is one, where it shows.
+    std::uint32_t serverWindow() const;
+    // Above every other window, showing the snapshot, while the window is on the screen.
+    std::unique_ptr<XcbCover> coverWindow_;
+#endif
 };
 
 } // namespace lumidrop
