@@ -22,7 +22,7 @@ namespace lumidrop {
 
 SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      snapshot_(std::move(snapshot)) {
+      snapshot_(std::move(snapshot)), origin_(screen->geometry().topLeft()) {
     setObjectName(QStringLiteral("PickForm"));
     // What a screen reader says as the window opens: it shows nothing but the frozen screen.
     //: What a screen reader calls the full-screen window of a sniff, said as it opens.
@@ -114,13 +114,12 @@ void SniffWindow::serverRestore(QRect area) const {
 void SniffWindow::serverDrawSquare() const {
     snapshot_.backdrop()->draw(serverWindow(), preview_, frame_.topLeft());
 }
-// Over the screen, not the window: some window managers show a full-screen window on another
-// screen first. Qt keeps a screen's top left corner in device pixels.
+// Over the snapshot's screen, wherever the window is yet. Qt keeps a screen's top left corner
+// in device pixels.
 void SniffWindow::showCover() {
     if (!serverPainted_ || coverWindow_)
         return;
-    coverWindow_ =
-        std::make_unique<XcbCover>(*snapshot_.backdrop(), screen()->geometry().topLeft());
+    coverWindow_ = std::make_unique<XcbCover>(*snapshot_.backdrop(), origin_);
     if (!frame_.isEmpty())
         serverDrawSquare();
 }

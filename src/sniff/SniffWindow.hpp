@@ -74,6 +74,9 @@ private:
     void showCover();
 
     Snapshot snapshot_;
+    // The snapshot's screen's top left corner, kept: a window manager may first show the window
+    // on another screen, which Qt then takes as the window's.
+    QPoint origin_;
     QPoint pointedPixel_;
     // The square on screen: its frame and its pixels (outline and fill over the snapshot).
     QRect frame_;
