@@ -158,12 +158,13 @@ inverted() { printf '%06X\n' $((0x$1 ^ 0xFFFFFF)); }
 for p in "${SQUARE_PROBES[@]}"; do
   set -- $p
   read -r cx cy < <(square_frame "$1" "$2")
+  # Only the square inverts a pixel (its fill may match what lies under it).
   xdotool mousemove --sync "$1" "$2"
-  read -r fx fy < <(square_fill "$1" "$2")
-  wait_for 5 "[ \"\$(rect_colour $fx $fy 48 48)\" = '${BEFORE[$p]}' ]" ||
-    fail "square at $p: its fill shows $(rect_colour "$fx" "$fy" 48 48), the screen showed ${BEFORE[$p]}"
-  [ "$(pixel "$cx" "$cy")" = "$(inverted "${BEFORE[$cx $cy]}")" ] ||
+  wait_for 5 "[ \"\$(pixel $cx $cy)\" = $(inverted "${BEFORE[$cx $cy]}") ]" ||
     fail "square at $p: its frame at $cx,$cy shows $(pixel "$cx" "$cy"), not the frozen ${BEFORE[$cx $cy]} inverted"
+  read -r fx fy < <(square_fill "$1" "$2")
+  [ "$(rect_colour "$fx" "$fy" 48 48)" = "${BEFORE[$p]}" ] ||
+    fail "square at $p: its fill shows $(rect_colour "$fx" "$fy" 48 48), the screen showed ${BEFORE[$p]}"
 done
 [ "$(pixel 1600 375)" = "$ABOVE_COLOUR" ] ||
   fail "the always-on-top window shows live over the frozen image: $(pixel 1600 375)"
