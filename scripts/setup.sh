@@ -13,6 +13,7 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   libexpat1-dev  # the settings file
   libxcb1-dev libxcb-shm0-dev  # the X11 capture through MIT-SHM
+  libxcb-shape0-dev  # the window that holds the snapshot above every other takes no input
   # The program's own screen copy under Wayland: the client library and wayland-scanner.
   libwayland-dev libwayland-bin
   fonts-dejavu-core  # text in the window, on a machine that has no other font

@@ -6,6 +6,7 @@
 #include "X11Window.hpp"
 #ifdef LUMIDROP_XCB_SHM
 #include "XcbBackdrop.hpp"
+#include "XcbCover.hpp"
 #endif
 
 #include <QCursor>
@@ -21,7 +22,7 @@ namespace lumidrop {
 
 SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen, FirstFrame firstFrame)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      snapshot_(std::move(snapshot)) {
+      snapshot_(std::move(snapshot)), origin_(screen->geometry().topLeft()) {
     setObjectName(QStringLiteral("PickForm"));
     // What a screen reader says as the window opens: it shows nothing but the frozen screen.
     //: What a screen reader calls the full-screen window of a sniff, said as it opens.
@@ -68,13 +69,19 @@ SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen, Fi
     pointedPixel_ = pixelUnderCursor();
 }
 
-// Window managers keep some windows of their own above every full-screen window (icewm and
-// KWin a line along the screen's edges, xfwm4 panels set to stay on top). Once the window is
-// on screen it takes the pointer for itself, so every release on the screen reaches it.
+SniffWindow::~SniffWindow() = default;
+
+// Window managers keep some windows above every full-screen window (icewm and KWin a line
+// along the screen's edges, xfwm4 panels set to stay on top and other programs' always-on-top
+// windows). Once the window is on screen the snapshot covers them all, and the window takes
+// the pointer for itself, so every release on the screen reaches it.
 bool SniffWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed() && QWidget::mouseGrabber() != this && !onWayland())
-        grabMouse();
+        windowHandle()->isExposed() && !onWayland()) {
+        showCover();
+        if (QWidget::mouseGrabber() != this)
+            grabMouse();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -82,6 +89,10 @@ void SniffWindow::setVisible(bool visible) {
     QDialog::setVisible(visible);
     if (visible)
         keepFullScreenOn(this, screen());
+#ifdef LUMIDROP_XCB_SHM
+    else
+        coverWindow_.reset();
+#endif
 }
 
 QPaintEngine* SniffWindow::paintEngine() const {
@@ -104,11 +115,23 @@ void SniffWindow::showEvent(QShowEvent* event) {
 bool SniffWindow::serverAttach() const {
     return snapshot_.backdrop()->showOn(static_cast<std::uint32_t>(winId()));
 }
+std::uint32_t SniffWindow::serverWindow() const {
+    return coverWindow_ ? coverWindow_->window() : static_cast<std::uint32_t>(winId());
+}
 void SniffWindow::serverRestore(QRect area) const {
-    snapshot_.backdrop()->restore(static_cast<std::uint32_t>(winId()), area);
+    snapshot_.backdrop()->restore(serverWindow(), area);
 }
 void SniffWindow::serverDrawSquare() const {
-    snapshot_.backdrop()->draw(static_cast<std::uint32_t>(winId()), preview_, frame_.topLeft());
+    snapshot_.backdrop()->draw(serverWindow(), preview_, frame_.topLeft());
+}
+// Over the snapshot's screen, wherever the window is yet. Qt keeps a screen's top left corner
+// in device pixels.
+void SniffWindow::showCover() {
+    if (!serverPainted_ || coverWindow_)
+        return;
+    coverWindow_ = std::make_unique<XcbCover>(*snapshot_.backdrop(), origin_);
+    if (!frame_.isEmpty())
+        serverDrawSquare();
 }
 #else
 bool SniffWindow::serverAttach() const {
@@ -116,6 +139,7 @@ bool SniffWindow::serverAttach() const {
 }
 void SniffWindow::serverRestore(QRect) const {}
 void SniffWindow::serverDrawSquare() const {}
+void SniffWindow::showCover() {}
 #endif
 
 QPoint SniffWindow::pixelAt(QPointF position) const {

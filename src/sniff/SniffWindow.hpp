@@ -9,14 +9,19 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 
 class QScreen;
 
 namespace lumidrop {
 
+class XcbCover;
+
 // The sniff window: frameless and above all normal windows, exactly over one screen, showing
 // the snapshot pixel for pixel with the preview square beside the pointer. Pointer events
-// report snapshot pixels, so their coordinates index the snapshot directly.
+// report snapshot pixels, so their coordinates index the snapshot directly. Where the X server
+// holds the snapshot, an XcbCover shows it above every window while this one is on the screen,
+// and this one, below it, keeps what the window manager does for it: the focus, the close.
 class SniffWindow : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +31,7 @@ public:
 
     SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen,
                 FirstFrame firstFrame = FirstFrame::OnePixel);
+    ~SniffWindow() override;
 
     const Snapshot& pixels() const { return snapshot_; }
 
@@ -75,14 +81,24 @@ private:
     bool serverAttach() const;
     void serverRestore(QRect area) const;
     void serverDrawSquare() const;
+    void showCover();
 
     Snapshot snapshot_;
+    // The snapshot's screen's top left corner, kept: a window manager may first show the window
+    // on another screen, which Qt then takes as the window's.
+    QPoint origin_;
     QPoint pointedPixel_;
     // The square on screen: its frame and its pixels (outline and fill over the snapshot).
     QRect frame_;
     QImage preview_;
     bool serverPainted_ = false;
     OutputCoverage::Verdict coverage_ = OutputCoverage::Verdict::Covers;
+#ifdef LUMIDROP_XCB_SHM
+    // The window the square goes on: the cover once there is one, where it shows.
+    std::uint32_t serverWindow() const;
+    // Above every other window, showing the snapshot, while the window is on the screen.
+    std::unique_ptr<XcbCover> coverWindow_;
+#endif
 };
 
 } // namespace lumidrop

@@ -24,6 +24,7 @@ public:
     XcbBackdrop(const XcbBackdrop&) = delete;
     XcbBackdrop& operator=(const XcbBackdrop&) = delete;
 
+    xcb_connection_t* connection() const { return connection_; }
     std::uint32_t pixmap() const { return pixmap_; }
     QSize size() const { return size_; }
 

@@ -2,12 +2,16 @@
 # A person sniffs colours off a 1920 x 1080 screen whose every pixel has a colour of its own:
 # the pick window shows the screen unchanged with the preview square beside the pointer, a
 # release of the left or the right button picks the pixel under the pointer, Escape does
-# nothing and a close request from the window manager ends a sniff without a change.
+# nothing and a close request from the window manager ends a sniff without a change. Another
+# program's always-on-top window that changes during a sniff shows frozen too.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sniff_lib.sh"
 
 sniff_xvfb -screen 0 1920x1080x24
 "$XPROBE" pattern
+exec {above_fd}< <(exec "$XPROBE" above 800 600 200 150 C0FFEE)
+read -r -t 10 -u "$above_fd" ABOVE_WINDOW || fail "no always-on-top window"
+wait_for 10 '[ "$(pixel 900 700)" = C0FFEE ]' || fail "the always-on-top window is not drawn"
 start_app
 # Out of the way of the pixels looked at below.
 move_app 1500 100
@@ -34,11 +38,25 @@ for p in "311 211" "335 235" "358 258" "310 210" "1000 500" "1500 900" "5 5" "19
     fail "pixel $1,$2 shows $(pixel "$1" "$2"), expected the screen's $(pattern_colour "$1" "$2")"
 done
 
+# The always-on-top window takes another colour: the frozen image, and the square over it,
+# show the old one. (The frame's pixel 860,608, nearest the pointer, inverts the frozen one.)
+# With the snapshot in the server the frozen image covers even a window raised now; without
+# MIT-SHM the pick window is a plain full-screen window, and a raised window goes over it.
+"$XPROBE" paint "$ABOVE_WINDOW" 5A1D0F
+[ -n "${LUMIDROP_E2E_NO_SHM:-}" ] || xdotool windowraise "$ABOVE_WINDOW"
+xdotool mousemove --sync 850 620
+wait_for 5 '[ "$(rect_colour 861 561 48 48)" = C0FFEE ]' ||
+  fail "fill over the always-on-top window shows $(rect_colour 861 561 48 48)"
+[ "$(pixel 860 608)" = 3F0011 ] || fail "frame over the always-on-top window shows $(pixel 860 608)"
+wait_for 5 '[ "$(pixel 900 700)" = C0FFEE ]' || fail "the always-on-top window shows live: $(pixel 900 700)"
+
 # Left button over a known pixel.
 xdotool mousemove --sync 1234 567 click 1
 wait_pick_window_gone
 expect_snapshot_memory after
 expect_panel "$(pattern_colour 1234 567)" "left-button pick"
+wait_for 5 '[ "$(pixel 900 700)" = 5A1D0F ]' ||
+  fail "the always-on-top window did not take its new colour: $(pixel 900 700)"
 
 # Right button, at the screen's last pixel.
 click_sniff

@@ -7,6 +7,8 @@
 //   xprobe sum X Y W H           prints a checksum of the rectangle's pixels, to compare looks
 //   xprobe offpattern X Y W H    prints how many of the rectangle's pixels are not the pattern's
 //   xprobe close WINDOW          sends WM_DELETE_WINDOW, as a close box does
+//   xprobe paint WINDOW RRGGBB   gives another client's window a new background colour and
+//                                clears it to that colour
 //   xprobe geometry WINDOW       prints "X Y W H" of the window's client area on the root
 //   xprobe windows PID           prints the viewable windows whose _NET_WM_PID is PID; unlike
 //                                xdotool's search it goes on past windows that go away
@@ -214,7 +216,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: xprobe pixel X Y | rect X Y W H | sum X Y W H | offpattern X Y W H | close WINDOW"
-        " | geometry WINDOW | windows PID"
+        " | paint WINDOW RRGGBB | geometry WINDOW | windows PID"
         " | pattern | desktop | above X Y W H RRGGBB | mark X Y W H RRGGBB\n");
     return 2;
 }
@@ -283,6 +285,11 @@ int main(int argc, char** argv) {
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
+    } else if (command == "paint" && argc == 4) {
+        const Window window = std::strtoul(argv[2], nullptr, 0);
+        XSetWindowBackground(display, window, std::strtoul(argv[3], nullptr, 16));
+        XClearWindow(display, window);
+        XSync(display, False);
     } else if (command == "geometry" && argc == 3) {
         const Window window = std::strtoul(argv[2], nullptr, 0);
         XWindowAttributes attributes{};

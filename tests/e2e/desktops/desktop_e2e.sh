@@ -22,6 +22,7 @@ DESKTOP=${LUMIDROP_E2E_DESKTOP:?}
 start_desktop_xvfb "$DESKTOP"
 start_desktop "$DESKTOP"
 ABOVE_COLOUR=C0FFEE
+ABOVE_LATER=5A1D0F
 exec {above_fd}< <(exec "$XPROBE" above 1500 300 200 150 $ABOVE_COLOUR 2>>"$E2E_WORK/desktop.log")
 read -r -t 10 -u "$above_fd" ABOVE_WINDOW || fail "no always-on-top window"
 wait_for 10 '[ "$(pixel 1600 375)" = "$ABOVE_COLOUR" ]' || fail "the always-on-top window is not drawn"
@@ -113,6 +114,21 @@ CORNERS=("0 0" "$((PRIMARY_W - 1)) 0" "0 $((PRIMARY_H - 1))" "$((PRIMARY_W - 1))
 SAMPLES=("${CORNERS[@]}" "1600 375" "400 540" "1900 5" "20 1075")
 [ -n "$TOP_PROBE" ] && SAMPLES+=("$TOP_PROBE")
 [ -n "$BOTTOM_PROBE" ] && SAMPLES+=("$BOTTOM_PROBE")
+# square_frame X Y: the pixel of the preview square's dotted frame nearest a pointer at X, Y on
+# the primary that the frame inverts (it is 50 x 50, 10 pixels off the pointer, and inverts the
+# pixels whose column and row add up to an even number).
+square_frame() {
+  local cx cy step
+  if [ $((2 * $1)) -ge $PRIMARY_W ]; then cx=$(($1 - 11)); else cx=$(($1 + 10)); fi
+  if [ $((2 * $2)) -ge $PRIMARY_H ]; then cy=$(($2 - 11)) step=-1; else cy=$(($2 + 10)) step=1; fi
+  [ $(((cx + cy) % 2)) -eq 0 ] || cy=$((cy + step))
+  echo "$cx $cy"
+}
+# Where the square goes during the first sniff: over both panels and the always-on-top window.
+SQUARE_PROBES=("1900 5" "20 1075" "1560 360")
+[ -n "$TOP_PROBE" ] && SQUARE_PROBES+=("$TOP_PROBE")
+[ -n "$BOTTOM_PROBE" ] && SQUARE_PROBES+=("$BOTTOM_PROBE")
+for p in "${SQUARE_PROBES[@]}"; do SAMPLES+=("$p" "$(square_frame $p)"); done
 # Sniff pressed from the keyboard with the pointer away, so that no hover highlight comes and
 # goes: the snapshot must show it as it looks released, as it looks again after the sniff.
 read -r bx by < <(client_device 250 10)
@@ -120,6 +136,8 @@ xdotool mousemove --sync 100 100
 expect_active "at start"
 desktop_settled
 remember "${SAMPLES[@]}"
+[ "${BEFORE[1560 360]}" = "$ABOVE_COLOUR" ] && [ "${BEFORE[$(square_frame 1560 360)]}" = "$ABOVE_COLOUR" ] ||
+  fail "the always-on-top window does not lie under the square's probe"
 button_look=$("$XPROBE" sum "$bx" "$by" 100 31)
 
 press_key space
@@ -132,21 +150,27 @@ for p in "${SAMPLES[@]}"; do
   wait_for 5 "[ \"\$(pixel $1 $2)\" = '${BEFORE[$p]}' ]" ||
     fail "frozen image at $p shows $(pixel "$1" "$2"), the screen showed ${BEFORE[$p]}"
 done
-# The preview square shows over both panels: its fill, and its dotted frame inverting the
-# frozen panel's pixels.
+# The always-on-top window takes another colour now: where it showed live over the pick window,
+# the screen would show that. The preview square shows over both panels and that window: its
+# fill, and its dotted frame inverting the frozen pixels.
+"$XPROBE" paint "$ABOVE_WINDOW" $ABOVE_LATER
 inverted() { printf '%06X\n' $((0x$1 ^ 0xFFFFFF)); }
-remember "1841 15" "30 1064"
-if [ -z "$PANELS_OVER_FULL_SCREEN" ]; then
-  xdotool mousemove --sync 1900 5
-  wait_for 5 '[ "$(rect_colour 1841 16 48 48)" = "${BEFORE[1900 5]}" ]' ||
-    fail "square over the top panel shows $(rect_colour 1841 16 48 48)"
-  [ "$(pixel 1841 15)" = "$(inverted "${BEFORE[1841 15]}")" ] || fail "square's frame hidden under the top panel"
-  xdotool mousemove --sync 20 1075
-  wait_for 5 '[ "$(rect_colour 31 1016 48 48)" = "${BEFORE[20 1075]}" ]' ||
-    fail "square over the bottom panel shows $(rect_colour 31 1016 48 48)"
-  [ "$(pixel 30 1064)" = "$(inverted "${BEFORE[30 1064]}")" ] || fail "square's frame hidden under the bottom panel"
-fi
+for p in "${SQUARE_PROBES[@]}"; do
+  set -- $p
+  read -r cx cy < <(square_frame "$1" "$2")
+  # Only the square inverts a pixel (its fill may match what lies under it).
+  xdotool mousemove --sync "$1" "$2"
+  wait_for 5 "[ \"\$(pixel $cx $cy)\" = $(inverted "${BEFORE[$cx $cy]}") ]" ||
+    fail "square at $p: its frame at $cx,$cy shows $(pixel "$cx" "$cy"), not the frozen ${BEFORE[$cx $cy]} inverted"
+  read -r fx fy < <(square_fill "$1" "$2")
+  [ "$(rect_colour "$fx" "$fy" 48 48)" = "${BEFORE[$p]}" ] ||
+    fail "square at $p: its fill shows $(rect_colour "$fx" "$fy" 48 48), the screen showed ${BEFORE[$p]}"
+done
+[ "$(pixel 1600 375)" = "$ABOVE_COLOUR" ] ||
+  fail "the always-on-top window shows live over the frozen image: $(pixel 1600 375)"
 pick_at 0 0 1 "pick at 0,0"
+wait_for 5 '[ "$(pixel 1600 375)" = $ABOVE_LATER ]' ||
+  fail "the always-on-top window did not take its new colour: $(pixel 1600 375)"
 # As it looked just before, or as it looks once the sniff is over: the program may not have
 # drawn the window's activation yet when the desktop settled.
 [ "$frozen_look" = "$button_look" ] ||

@@ -127,13 +127,10 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 start_desktop() {
   TOP_PROBE="5 10"
   BOTTOM_PROBE="100 1070"
-  # xfwm4 stacks panels that stay on top (tint2's default) above full-screen windows, by its
-  # design: they show live over the frozen image; a release there still reaches the sniff.
-  PANELS_OVER_FULL_SCREEN=
   local panels=${DESKTOP_PANELS:-tint2}
   case $1 in
     openbox) background openbox --replace; background picom --backend xrender ;;
-    xfwm4) background xfwm4 --replace --compositor=on; PANELS_OVER_FULL_SCREEN=1 ;;
+    xfwm4) background xfwm4 --replace --compositor=on ;;
     xfce) background xfwm4 --replace --compositor=on; panels=xfce; BOTTOM_PROBE="850 1075" ;;
     icewm) background icewm; panels=icewm ;;
     metacity) background metacity --replace ;;
