@@ -26,10 +26,11 @@ export LUMIDROP="$E2E_WORK/lumidrop"
 
 stop_wine() { WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
 wine_cleanup() {
+  local status=$?
   [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
   E2E_APP_PID=
   stop_wine
-  e2e_cleanup
+  e2e_cleanup "$status"
 }
 trap wine_cleanup EXIT
 
