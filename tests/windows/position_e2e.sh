@@ -23,6 +23,10 @@ run_and_close() {
 
 start_xvfb -screen 0 1280x1024x24
 set_display_scale "$percent"
+# lib.sh's app_drawn measures the main window's client points in device pixels by this factor;
+# it is not handed to the program (only exported QT_ variables are).
+export -n QT_SCALE_FACTOR 2>/dev/null || true
+QT_SCALE_FACTOR="$(awk -v p="$percent" 'BEGIN { print p / 100 }')"
 mkdir -p "$E2E_WORK/cwd"
 
 # A stored position at odd numbers, through a run that leaves the window where it opened.
