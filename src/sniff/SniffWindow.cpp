@@ -3,6 +3,7 @@
 #include "ExposeRepaint.hpp"
 #include "PickGeometry.hpp"
 #include "Platform.hpp"
+#include "WindowsWindow.hpp"
 #include "X11Window.hpp"
 #ifdef LUMIDROP_XCB_SHM
 #include "XcbBackdrop.hpp"
@@ -70,8 +71,10 @@ bool SniffWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SniffWindow::setVisible(bool visible) {
     QDialog::setVisible(visible);
-    if (visible)
+    if (visible) {
         keepFullScreenOn(this, screen());
+        coverScreenExactly(this, screen());
+    }
 }
 
 QPaintEngine* SniffWindow::paintEngine() const {

@@ -23,7 +23,8 @@ public:
 
     const Snapshot& pixels() const { return snapshot_; }
 
-    // Shown, it asks the window manager to keep it on its screen.
+    // Shown, it asks the window manager to keep it on its screen, and under Windows covers the
+    // screen to the device pixel.
     void setVisible(bool visible) override;
 
     // The snapshot pixel under a pointer at a position in the window; may lie outside.

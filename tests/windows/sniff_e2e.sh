@@ -2,7 +2,7 @@
 # The Windows program under Wine sniffs a screen whose every pixel has a colour of its own: the
 # pick window covers the screen with the frozen image, and a release picks exactly the pixel
 # under the pointer, at the corners and at odd pixels.
-#   sniff_e2e.sh [PERCENT]   the display scale Windows is set to (100, 150, 200; default 100)
+#   sniff_e2e.sh [PERCENT]   the display scale Windows is set to (100 to 200; default 100)
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/sniff_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
@@ -13,7 +13,7 @@ pick_window() {
   local w
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     [ "$w" = "$APP_WINDOW" ] && continue
-    # At 150 % the screen is 853.3 x 682.7 logical pixels; the window rounds up to 1280 x 1025.
+    # At least the screen; whether exactly so is checked apart.
     read -r gx gy gw gh < <("$XPROBE" geometry "$w" 2>/dev/null) || continue
     [ "$gx" -le 0 ] && [ "$gy" -le 0 ] && [ $((gx + gw)) -ge 1280 ] && [ $((gy + gh)) -ge 1024 ] &&
       { echo "$w"; return 0; }
@@ -40,6 +40,10 @@ for point in "0 0" "1279 0" "0 1023" "1279 1023" "123 457" "777 733" "1001 999";
   read -r bx by < <(client_device 300 25)
   click_at "$bx" "$by"
   wait_pick_window
+  # Exactly the screen in device pixels, though the screen is 853.3 x 682.7 logical pixels at
+  # 150 % and 731.4 x 585.1 at 175 %.
+  wait_for 5 '[ "$("$XPROBE" geometry "$PICK_WINDOW")" = "0 0 1280 1024" ]' ||
+    fail "at $percent %, the pick window is $("$XPROBE" geometry "$PICK_WINDOW"), not 0 0 1280 1024"
   xdotool mousemove "$x" "$y" sleep 0.3
   # The frozen screen under the pick window, below the main window and away from the pointer
   # and its preview square.

@@ -1,0 +1,15 @@
+#pragma once
+
+class QScreen;
+class QWidget;
+
+namespace lumidrop {
+
+// Puts a full-screen window exactly over its screen, in device pixels. Qt for Windows sizes a
+// full-screen window by the screen's logical size rounded to whole logical pixels, a row or a
+// column more or less than the monitor at scales such as 150 % and 175 % (1024 rows at 150 %
+// are 682.7 logical ones, which come back as 1025). Call it once the window is shown; it does
+// nothing off the Windows platform.
+void coverScreenExactly(QWidget* window, const QScreen* screen);
+
+} // namespace lumidrop
