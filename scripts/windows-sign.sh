@@ -4,7 +4,8 @@
 # scripts/windows.sh runs it on lumidrop.exe before the zip and the installer are made, and on
 # the installer after.
 #
-#   scripts/windows-sign.sh FILE...
+#   scripts/windows-sign.sh [--name NAME] FILE...
+#   --name  what the messages call the file (NSIS hands the uninstaller over under a made-up name)
 #
 # Environment:
 #   LUMIDROP_SIGN_CERT       the certificate (PEM or DER, with its chain), or a PKCS#12 file
@@ -19,12 +20,17 @@ set -euo pipefail
 log() { printf '== %s\n' "$*" >&2; }
 die() { printf 'windows-sign.sh: %s\n' "$*" >&2; exit 1; }
 
+shown=
+if [ "${1:-}" = --name ]; then
+  shown=$2
+  shift 2
+fi
 [ $# -gt 0 ] || die "name the files to sign"
 cert="${LUMIDROP_SIGN_CERT:-}"
 key="${LUMIDROP_SIGN_KEY:-}"
 pass_file="${LUMIDROP_SIGN_PASS_FILE:-}"
 names=()
-for file in "$@"; do names+=("${file##*/}"); done
+for file in "$@"; do names+=("${shown:-${file##*/}}"); done
 
 if [ -z "$cert" ]; then
   [ -z "$key" ] || die "LUMIDROP_SIGN_KEY is set, LUMIDROP_SIGN_CERT is not"
@@ -58,7 +64,7 @@ for file in "$@"; do
     ${url:+-i "$url"} -in "$file" -out "$out" </dev/null >"$out.log" 2>&1; then
     cat "$out.log" >&2
     rm -f "$out" "$out.log"
-    die "signing ${file##*/} failed"
+    die "signing ${shown:-${file##*/}} failed"
   fi
   rm -f "$out.log"
   mv "$out" "$file"

@@ -19,7 +19,7 @@ ManifestDPIAware true
 ; scripts/windows-sign.sh when a certificate is named), the uninstaller is signed before it is
 ; packed into the installer.
 !ifdef SIGN
-  !uninstfinalize '"${SIGN}" "%1"'
+  !uninstfinalize '"${SIGN}" --name uninstall.exe "%1"'
 !endif
 
 !define PRODUCT "Lumidrop"
