@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <QGuiApplication>
+#include <QImage>
+#include <QRegion>
 #include <QScreen>
 
 #include <windows.h>
@@ -33,9 +35,41 @@ void coverScreenExactly(QWidget* window, const QScreen* screen) {
                  SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
+void paintPastBackingStore(QWidget* window, const QImage& image) {
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    RECT client{};
+    if (!GetClientRect(hwnd, &client))
+        return;
+    // The store's size as Qt makes it: each logical length times the ratio, rounded.
+    const QSize store = window->size() * window->devicePixelRatio();
+    const QRect device(0, 0, client.right, client.bottom);
+    const QRegion past = QRegion(device.intersected(image.rect())) - QRect(QPoint(0, 0), store);
+    if (past.isEmpty())
+        return;
+    HDC dc = GetDC(hwnd);
+    if (dc == nullptr)
+        return;
+    for (const QRect& part : past) {
+        const QImage pixels = image.copy(part).convertToFormat(QImage::Format_RGB32);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = pixels.width();
+        info.bmiHeader.biHeight = -pixels.height(); // top row first, as in the image
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        StretchDIBits(dc, part.x(), part.y(), part.width(), part.height(), 0, 0, pixels.width(),
+                      pixels.height(), pixels.constBits(), &info, DIB_RGB_COLORS, SRCCOPY);
+    }
+    ReleaseDC(hwnd, dc);
+}
+
 #else
 
 void coverScreenExactly(QWidget*, const QScreen*) {}
+void paintPastBackingStore(QWidget*, const QImage&) {}
 
 #endif
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class QImage;
 class QScreen;
 class QWidget;
 
@@ -11,5 +12,12 @@ namespace lumidrop {
 // are 682.7 logical ones, which come back as 1025). Call it once the window is shown; it does
 // nothing off the Windows platform.
 void coverScreenExactly(QWidget* window, const QScreen* screen);
+
+// Paints the device pixels of a window that its backing store does not reach straight onto the
+// window, from `image`, which holds the whole window in device pixels. Qt sizes the store by
+// the window's logical size rounded to whole logical pixels: at 175 % a 1280-column window is
+// 731 logical columns, a store of 1279. Call it after Qt has flushed the store; it does nothing
+// off the Windows platform and where the store covers the window.
+void paintPastBackingStore(QWidget* window, const QImage& image);
 
 } // namespace lumidrop

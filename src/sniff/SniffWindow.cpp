@@ -196,6 +196,10 @@ void SniffWindow::paintEvent(QPaintEvent*) {
         const qreal ratio = snapshot_.devicePixelRatio();
         painter.drawImage(QPointF(frame_.x() / ratio, frame_.y() / ratio), preview_);
     }
+    // Where the backing store falls short of the window, once Qt has flushed it. The square never
+    // comes there, so the snapshot alone fills it.
+    QMetaObject::invokeMethod(
+        this, [this] { paintPastBackingStore(this, snapshot_.image()); }, Qt::QueuedConnection);
 }
 
 // Under Wayland a client learns where the pointer is only from the surface it is over: the
