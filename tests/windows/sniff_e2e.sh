@@ -46,8 +46,9 @@ for point in "0 0" "1279 0" "0 1023" "1279 1023" "123 457" "777 733" "1001 999";
     fail "at $percent %, the pick window is $("$XPROBE" geometry "$PICK_WINDOW"), not 0 0 1280 1024"
   xdotool mousemove "$x" "$y" sleep 0.3
   # The frozen screen under the pick window, below the main window and away from the pointer
-  # and its preview square.
-  for probe in "3 1020" "1276 601" "641 777" "333 999"; do
+  # and its preview square; the last column and row too, which at 175 % lie past Qt's backing
+  # store of the window.
+  for probe in "3 1020" "1276 601" "641 777" "333 999" "1279 512" "640 1023"; do
     read -r px py <<<"$probe"
     [ $(((px - x) * (px - x) + (py - y) * (py - y))) -gt $((250 * 250)) ] || continue
     want="$(pattern_colour "$px" "$py")"
