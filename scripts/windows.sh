@@ -10,7 +10,9 @@
 # they were built with, so later runs only build Lumidrop. The program and the DLLs it needs
 # land in build/windows/deploy, a folder that runs on Windows as it is.
 #
-# Environment: JOBS (parallel build jobs, default: cores, at most 8).
+# Environment: JOBS (parallel build jobs, default: cores, at most 8); LUMIDROP_SIGN_CERT,
+# LUMIDROP_SIGN_KEY, LUMIDROP_SIGN_PASS_FILE and LUMIDROP_SIGN_TIMESTAMP sign the program and
+# the installer (scripts/windows-sign.sh); without a certificate both stay unsigned.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src="$PWD"
@@ -44,7 +46,8 @@ short_hash() { sha256sum | cut -c1-12; }
 # --- packages on the build host ---------------------------------------------------------------
 host_packages=(g++-mingw-w64-x86-64-posix wine64 wine ninja-build dpkg-dev xz-utils
   qt6-base-dev qt6-base-dev-tools googletest xvfb xdotool x11-utils libx11-dev g++ python3
-  nsis qt6-translations-l10n qt6-tools-dev qt6-l10n-tools fonts-dejavu-core fonts-droid-fallback)
+  nsis qt6-translations-l10n qt6-tools-dev qt6-l10n-tools fonts-dejavu-core fonts-droid-fallback
+  osslsigncode) # the Authenticode signature, and its test with a throwaway certificate
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -292,6 +295,9 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\tDLL Name: //p')
 done
 x86_64-w64-mingw32-strip --strip-unneeded "$deploy"/*.exe "$deploy"/*.dll "$deploy"/*/*.dll
+# Signed after the strip, which would break the signature, and before the zip and the installer
+# take the program in.
+scripts/windows-sign.sh "$deploy/lumidrop.exe"
 # Lumidrop's languages, and Hebrew, which Qt's own texts lay out right to left.
 mkdir -p "$deploy/translations"
 for language in $(sed -n 's/^set(LUMIDROP_LANGUAGES \([^"]*\) CACHE.*/\1/p' translations/CMakeLists.txt) he; do
@@ -363,11 +369,13 @@ installer() {
   makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$1" -DFILES="$files" -DOUTFILE="$2" \
     -DICON="$src/resources/windows/lumidrop.ico" -DLICENSE="$deploy/LICENSE.txt" \
     -DURL="$(sed -n 's/^set(LUMIDROP_SITE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)" \
-    -DSIZE_KB="$(du -sk "$deploy" | cut -f1)" packaging/windows/lumidrop.nsi \
+    -DSIZE_KB="$(du -sk "$deploy" | cut -f1)" \
+    ${LUMIDROP_SIGN_CERT:+"-DSIGN=$src/scripts/windows-sign.sh"} packaging/windows/lumidrop.nsi \
     >"$build/makensis.log" || { cat "$build/makensis.log"; exit 1; }
 }
 setup="$build/lumidrop-$version-win64-setup.exe"
 installer "$version" "$setup"
+scripts/windows-sign.sh "$setup"
 older_setup="$build/test-installers/lumidrop-${version%.*}.$((${version##*.} - 1))-win64-setup.exe"
 mkdir -p "$(dirname "$older_setup")"
 installer "${version%.*}.$((${version##*.} - 1))" "$older_setup"

@@ -15,6 +15,13 @@ ManifestDPIAware true
 
 !include "${FILES}"
 
+; With SIGN, a command that signs the file it is given (scripts/windows.sh passes
+; scripts/windows-sign.sh when a certificate is named), the uninstaller is signed before it is
+; packed into the installer.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" --name uninstall.exe "%1"'
+!endif
+
 !define PRODUCT "Lumidrop"
 !define PUBLISHER "Odrenvale"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumidrop"

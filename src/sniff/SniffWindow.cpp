@@ -3,6 +3,7 @@
 #include "ExposeRepaint.hpp"
 #include "PickGeometry.hpp"
 #include "Platform.hpp"
+#include "WindowsWindow.hpp"
 #include "X11Window.hpp"
 #ifdef LUMIDROP_XCB_SHM
 #include "XcbBackdrop.hpp"
@@ -87,11 +88,14 @@ bool SniffWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SniffWindow::setVisible(bool visible) {
     QDialog::setVisible(visible);
-    if (visible)
+    if (visible) {
         keepFullScreenOn(this, screen());
+        coverScreenExactly(this, screen());
+    }
 #ifdef LUMIDROP_XCB_SHM
-    else
+    else {
         coverWindow_.reset();
+    }
 #endif
 }
 
@@ -227,6 +231,10 @@ void SniffWindow::paintEvent(QPaintEvent*) {
         const qreal ratio = snapshot_.devicePixelRatio();
         painter.drawImage(QPointF(frame_.x() / ratio, frame_.y() / ratio), preview_);
     }
+    // Where the backing store falls short of the window, once Qt has flushed it. The square never
+    // comes there, so the snapshot alone fills it.
+    QMetaObject::invokeMethod(
+        this, [this] { paintPastBackingStore(this, snapshot_.image()); }, Qt::QueuedConnection);
 }
 
 // Under Wayland a client learns where the pointer is only from the surface it is over: the

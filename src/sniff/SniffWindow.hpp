@@ -39,7 +39,8 @@ public:
     // then closes itself, and the sniff ends with no pick.
     OutputCoverage::Verdict coverage() const { return coverage_; }
 
-    // Shown, it asks the window manager to keep it on its screen.
+    // Shown, it asks the window manager to keep it on its screen, and under Windows covers the
+    // screen to the device pixel.
     void setVisible(bool visible) override;
 
     // The snapshot pixel under a pointer at a position in the window; may lie outside.

@@ -33,7 +33,7 @@ ORCA_WATCHDOG=$!
 note_pid() { echo "$1" >>"$ORCA_PIDS"; }
 group_alive() { ps -e -o pgid=,stat= | awk -v g="$1" '$1 == g && $2 !~ /^Z/ { f = 1 } END { exit !f }'; }
 orca_cleanup() {
-  local pid
+  local status=$? pid
   [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
   # Newest first: Orca before the speech server and the buses it talks to.
   for ((i = ${#ORCA_GROUPS[@]} - 1; i >= 0; i--)); do
@@ -45,7 +45,7 @@ orca_cleanup() {
   rm -f "$ORCA_PIDS"
   # Before e2e_cleanup waits for every child: the watchdog would wait for this shell.
   kill -KILL -- "-$ORCA_WATCHDOG" 2>/dev/null || true
-  e2e_cleanup
+  e2e_cleanup "$status"
 }
 trap orca_cleanup EXIT
 trap 'exit 143' TERM

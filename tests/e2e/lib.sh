@@ -17,9 +17,11 @@ export XDG_CONFIG_HOME="$E2E_WORK/config"
 E2E_XVFB_PID=
 E2E_APP_PID=
 
-# At the test's end, a failure and a signal too: nothing it started stays.
+# At the test's end, a failure and a signal too: nothing it started stays. A trap of its own
+# that runs commands first hands on the test's status, or the test would end with theirs.
+#   e2e_cleanup [STATUS]
 e2e_cleanup() {
-  local status=$?
+  local status=${1:-$?}
   trap - EXIT INT TERM HUP
   e2e_sweep "$E2E_WORK"
   wait 2>/dev/null || true

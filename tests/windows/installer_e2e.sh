@@ -81,8 +81,8 @@ esac
   fail "installed files differ from the deploy folder: $(diff <(deployed_files) <(installed_files) | paste -sd' ')"; }
 
 # --- started as the shortcut starts it, with the settings file in its working folder -----------
-printf '#!/bin/sh\ncd "%s" && exec "%s" "%s" "" "%s"\n' "$FOLDER_UNIX" "$WINE_RUN" "$wine_prefix" \
-  "$TARGET_UNIX" >"$E2E_WORK/lumidrop"
+printf '#!/bin/sh\n%s\ncd "%s" && exec "%s" "%s" "" "%s"\n' "$(watch_exit_code)" "$FOLDER_UNIX" \
+  "$WINE_RUN" "$wine_prefix" "$TARGET_UNIX" >"$E2E_WORK/lumidrop"
 start_app
 type_web "#FF6600"
 close_and_wait

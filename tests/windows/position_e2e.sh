@@ -34,6 +34,10 @@ else
   primary_x=0 stored_x=123
 fi
 set_display_scale "$percent"
+# lib.sh's app_drawn measures the main window's client points in device pixels by this factor;
+# it is not handed to the program (only exported QT_ variables are).
+export -n QT_SCALE_FACTOR 2>/dev/null || true
+QT_SCALE_FACTOR="$(awk -v p="$percent" 'BEGIN { print p / 100 }')"
 mkdir -p "$E2E_WORK/cwd"
 # on_other_screen: the main window lies left of the primary, wholly.
 on_other_screen() {

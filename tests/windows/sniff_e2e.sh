@@ -3,7 +3,7 @@
 # pick window covers the primary screen with the frozen image, and a release picks exactly the
 # pixel under the pointer, at the corners and at odd pixels.
 #   sniff_e2e.sh [PERCENT] [outputs]
-#     PERCENT  the display scale Windows is set to (100, 150, 200; default 100)
+#     PERCENT  the display scale Windows is set to (100 to 200; default 100)
 #     outputs  two RandR outputs (Xorg's dummy driver), which Wine takes for two monitors: the
 #              primary of 1280 x 1024 right of one of 1024 x 768 at the origin, the main window
 #              on that one; without it, one screen of 1280 x 1024
@@ -17,7 +17,7 @@ pick_window() {
   local w
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     [ "$w" = "$APP_WINDOW" ] && continue
-    # At 150 % the screen is 853.3 x 682.7 logical pixels; the window rounds up to 1280 x 1025.
+    # At least the screen; whether exactly so is checked apart.
     read -r gx gy gw gh < <("$XPROBE" geometry "$w" 2>/dev/null) || continue
     [ "$gx" -le "$PRIMARY_X" ] && [ "$gy" -le 0 ] && [ $((gx + gw)) -ge $((PRIMARY_X + 1280)) ] &&
       [ $((gy + gh)) -ge 1024 ] && { echo "$w"; return 0; }
@@ -54,12 +54,15 @@ for point in "0 0" "1279 0" "0 1023" "1279 1023" "123 457" "777 733" "1001 999";
   read -r bx by < <(client_device 300 25)
   click_at "$bx" "$by"
   wait_pick_window
-  read -r gx _ < <("$XPROBE" geometry "$PICK_WINDOW")
-  [ "$gx" -ge "$PRIMARY_X" ] || fail "at $percent %, the pick window reaches into the other screen, to $gx"
+  # Exactly the primary screen in device pixels, though the screen is 853.3 x 682.7 logical
+  # pixels at 150 % and 731.4 x 585.1 at 175 %.
+  wait_for 5 '[ "$("$XPROBE" geometry "$PICK_WINDOW")" = "$PRIMARY_X 0 1280 1024" ]' ||
+    fail "at $percent %, the pick window is $("$XPROBE" geometry "$PICK_WINDOW"), not $PRIMARY_X 0 1280 1024"
   xdotool mousemove "$x" "$y" sleep 0.3
   # The frozen screen under the pick window, below the main window and away from the pointer
-  # and its preview square.
-  for probe in "3 1020" "1276 601" "641 777" "333 999"; do
+  # and its preview square; the last column and row too, which at 175 % lie past Qt's backing
+  # store of the window.
+  for probe in "3 1020" "1276 601" "641 777" "333 999" "1279 512" "640 1023"; do
     read -r px py <<<"$probe"
     px=$((PRIMARY_X + px))
     [ $(((px - x) * (px - x) + (py - y) * (py - y))) -gt $((250 * 250)) ] || continue

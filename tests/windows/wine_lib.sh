@@ -19,17 +19,27 @@ else
   exe="$LUMIDROP_EXE"
   dlls="$WINE_DLL_PATH"
 fi
-printf '#!/bin/sh\nexec "%s" "%s" "%s" "%s" "$@"\n' "$WINE_RUN" "$wine_prefix" "$dlls" "$exe" \
-  >"$E2E_WORK/lumidrop"
+# watch_exit_code: the launcher's line that starts tests/windows/ExitCodeWatch.cpp beside the
+# program, which writes the exit code Windows gives it into exit-code.PID (PID: the launcher's,
+# which becomes the program). The wait status of a Wine process is no exit code: Wine's server
+# kills a process that is slow to leave once it has ended, and under load the wait sees SIGKILL.
+watch_exit_code() {
+  [ -n "${WINE_EXIT_WATCH:-}" ] || return 0
+  printf '"%s" "%s" "" "%s" lumidrop.exe >"%s/exit-code.$$" 2>/dev/null </dev/null &' \
+    "$WINE_RUN" "$wine_prefix" "$WINE_EXIT_WATCH" "$E2E_WORK"
+}
+printf '#!/bin/sh\n%s\nexec "%s" "%s" "%s" "%s" "$@"\n' "$(watch_exit_code)" "$WINE_RUN" \
+  "$wine_prefix" "$dlls" "$exe" >"$E2E_WORK/lumidrop"
 chmod +x "$E2E_WORK/lumidrop"
 export LUMIDROP="$E2E_WORK/lumidrop"
 
 stop_wine() { WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
 wine_cleanup() {
+  local status=$?
   [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
   E2E_APP_PID=
   stop_wine
-  e2e_cleanup
+  e2e_cleanup "$status"
 }
 trap wine_cleanup EXIT
 
@@ -45,6 +55,7 @@ click_at() {
 # wine_wait_exit: waits up to 20 s for the program to end after a close request, moving the
 # pointer now and then: after pointer use, Wine hands the program a close request only with
 # the next input event. A window still shown then (an error box) is named in the failure.
+# APP_EXIT is the exit code Windows reports (watch_exit_code).
 wine_wait_exit() {
   local deadline=$((SECONDS + 20))
   while kill -0 "$E2E_APP_PID" 2>/dev/null; do
@@ -58,6 +69,14 @@ wine_wait_exit() {
   done
   APP_EXIT=0
   wait "$E2E_APP_PID" || APP_EXIT=$?
+  if [ -n "${WINE_EXIT_WATCH:-}" ]; then
+    local reported="$E2E_WORK/exit-code.$E2E_APP_PID"
+    wait_for 10 "grep -qx '[0-9][0-9]*' '$reported' 2>/dev/null" ||
+      fail "Windows reported no exit code (the wait status was $APP_EXIT)"
+    [ "$(cat "$reported")" = "$APP_EXIT" ] ||
+      echo "note: the wait status was $APP_EXIT, Windows reports $(cat "$reported")" >&2
+    APP_EXIT=$(cat "$reported")
+  fi
   E2E_APP_PID=
 }
 
