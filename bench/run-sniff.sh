@@ -5,11 +5,11 @@
 # see the same load. Prints "SIZE PROGRAM METRIC median min max count" lines, the timings'
 # samples and Lumidrop's ratios to the floors with their 95% intervals; figures only.
 # Usage: bench/run-sniff.sh [BUILD_DIR [INSTANCES [SNIFFS [FLAT]]]]
-#   defaults: build/default, 8 instances of each program x 8 sniffs each (64 per program and
+#   defaults: build/default, 12 instances of each program x 8 sniffs each (96 per program and
 #   size), then FLAT (200) sniffs in a row of one more Lumidrop at 3840 x 2160
 set -uo pipefail
 build=${1:-build/default}
-instances=${2:-8}
+instances=${2:-12}
 sniffs=${3:-8}
 flat=${4:-200}
 driver="$build/bench/sniff_bench"
