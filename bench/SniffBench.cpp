@@ -13,7 +13,10 @@
 //   Lumidrop on the last display at the end
 // Prints "SIZE PROGRAM METRIC median min max count" lines, each followed by "SIZE PROGRAM
 // METRIC ci LO HI", the 95 % interval of the median, and for the timings every sample as
-// "SIZE PROGRAM METRIC samples v1,v2,..." in the order taken; never fails on the figures.
+// "SIZE PROGRAM METRIC samples v1,v2,..." in the order taken; then Lumidrop's timings over each
+// floor's on the same screen (and its moves at the largest screen over those at the smallest)
+// as "SIZE lumidrop METRIC ratio OVER RATIO LO HI", the ratio of the medians and its 95 %
+// interval over the rounds; never fails on the figures.
 #include "Timing.hpp"
 
 #include <poll.h>
@@ -34,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,7 +116,10 @@ std::pair<long long, long long> segment(pid_t pid) {
 struct Figures {
     std::vector<double> painted, paintedFaults, moves, moveFaults, removed, during, between,
         idleMiB, untouched;
+    // The round each timing was taken in, for the comparisons between programs.
+    std::vector<int> paintedRound, moveRound, removedRound;
     int failures = 0;
+    int round = 0;
 };
 
 // One X server: the driver's connection, the wallpaper with its probes and patches.
@@ -528,6 +535,7 @@ void sniff(Program& p, int moves) {
         return;
     }
     f.painted.push_back(painted);
+    f.paintedRound.push_back(f.round);
     f.paintedFaults.push_back(double(minorFaults(p.pid) - faultsAtRelease));
     pause(s, 25);
     Point old{-1, -1};
@@ -556,6 +564,7 @@ void sniff(Program& p, int moves) {
             break;
         }
         f.moves.push_back(bench::nowMs() - t);
+        f.moveRound.push_back(f.round);
         ++done;
         old = middle;
     }
@@ -578,6 +587,7 @@ void sniff(Program& p, int moves) {
                      p.name.c_str());
     } else {
         f.removed.push_back(removed);
+        f.removedRound.push_back(f.round);
     }
     pause(s, 40);
     f.during.push_back(double(status(p.pid, "VmHWM") - p.idle) / s.snapshot());
@@ -605,6 +615,63 @@ void print(const std::string& head, const char* metric, std::vector<double> v,
     const auto lo = std::size_t(std::clamp(std::floor(n / 2 - half), 1.0, n)) - 1;
     const auto hi = std::size_t(std::clamp(std::ceil(n / 2 + half), 1.0, n)) - 1;
     std::printf("%s %s ci %.3f %.3f\n", head.c_str(), metric, v[lo], v[hi]);
+}
+
+// Timings tagged with the round they were taken in.
+struct Tagged {
+    const std::vector<double>* values;
+    const std::vector<int>* rounds;
+};
+
+// The median of the timings of the rounds drawn (a round drawn twice counts twice); `byRound`
+// holds each round's timings.
+double drawnMedian(const std::vector<std::vector<double>>& byRound, const std::vector<int>& drawn,
+                   std::vector<double>& scratch) {
+    scratch.clear();
+    for (int r : drawn)
+        scratch.insert(scratch.end(), byRound[std::size_t(r)].begin(),
+                       byRound[std::size_t(r)].end());
+    return scratch.empty() ? std::nan("") : bench::median(scratch);
+}
+
+// The ratio of two programs' medians and its 95 % interval. Both took their turns in the same
+// rounds, seconds apart, so a round's load weighs on both: the interval comes from drawing
+// whole rounds again (a paired bootstrap, 4000 draws, a fixed seed so that the same samples
+// always give the same interval), which keeps that pairing, rather than from the two
+// medians' intervals taken as if they were independent.
+void printRatio(const std::string& head, const char* metric, const std::string& over, Tagged a,
+                Tagged b, int rounds) {
+    std::vector<std::vector<double>> ra(static_cast<std::size_t>(rounds)),
+        rb(static_cast<std::size_t>(rounds));
+    for (std::size_t i = 0; i < a.values->size(); ++i)
+        ra[std::size_t((*a.rounds)[i])].push_back((*a.values)[i]);
+    for (std::size_t i = 0; i < b.values->size(); ++i)
+        rb[std::size_t((*b.rounds)[i])].push_back((*b.values)[i]);
+    if (a.values->empty() || b.values->empty()) {
+        std::printf("%s %s ratio %s n/a n/a n/a\n", head.c_str(), metric, over.c_str());
+        return;
+    }
+    std::vector<int> all(static_cast<std::size_t>(rounds));
+    for (int r = 0; r < rounds; ++r)
+        all[std::size_t(r)] = r;
+    std::vector<double> scratch;
+    const double ratio = drawnMedian(ra, all, scratch) / drawnMedian(rb, all, scratch);
+    std::mt19937 random(20270102u);
+    std::uniform_int_distribution<int> pick(0, rounds - 1);
+    std::vector<double> ratios;
+    std::vector<int> drawn(static_cast<std::size_t>(rounds));
+    for (int k = 0; k < 4000; ++k) {
+        for (int& r : drawn)
+            r = pick(random);
+        const double q = drawnMedian(ra, drawn, scratch) / drawnMedian(rb, drawn, scratch);
+        if (std::isfinite(q))
+            ratios.push_back(q);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double lo = ratios[std::size_t(0.025 * double(ratios.size() - 1))];
+    const double hi = ratios[std::size_t(std::ceil(0.975 * double(ratios.size() - 1)))];
+    std::printf("%s %s ratio %s %.4f %.4f %.4f\n", head.c_str(), metric, over.c_str(), ratio, lo,
+                hi);
 }
 
 } // namespace
@@ -646,6 +713,7 @@ int main(int argc, char** argv) {
         for (int s = 0; s < sniffs; ++s)
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 Program& p = programs[(k + std::size_t(s)) % programs.size()];
+                p.figures->round = i * sniffs + s;
                 sniff(p, p.lumidrop ? kMoves : 0);
             }
         for (auto& p : programs)
@@ -670,6 +738,27 @@ int main(int argc, char** argv) {
             print(head, "untouched_segment_snapshots", f.untouched);
         print(head, "between_snapshots", f.between);
         std::printf("%s failures %d\n", head.c_str(), f.failures);
+    }
+    // Lumidrop against each floor on the same screen, and its moves at the largest screen
+    // against those at the smallest.
+    const int rounds = instances * sniffs;
+    for (const auto& s : screens) {
+        const std::string size = s->size();
+        const Figures& l = figures[size + " lumidrop"];
+        for (const char* floor : {"bare_shm_new", "bare_shm_same", "bare_grab_new"}) {
+            const Figures& b = figures[size + " " + floor];
+            printRatio(size + " lumidrop", "painted_ms", floor, {&l.painted, &l.paintedRound},
+                       {&b.painted, &b.paintedRound}, rounds);
+            printRatio(size + " lumidrop", "removed_ms", floor, {&l.removed, &l.removedRound},
+                       {&b.removed, &b.removedRound}, rounds);
+        }
+    }
+    if (screens.size() > 1) {
+        const std::string big = screens.back()->size(), small = screens.front()->size();
+        const Figures& a = figures[big + " lumidrop"];
+        const Figures& b = figures[small + " lumidrop"];
+        printRatio(big + " lumidrop", "move_ms", small + "_lumidrop", {&a.moves, &a.moveRound},
+                   {&b.moves, &b.moveRound}, rounds);
     }
     if (flat > 0) {
         Screen& s = *screens.back();

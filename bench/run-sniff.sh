@@ -2,15 +2,15 @@
 # The sniff measured from outside under two private Xvfb servers at once, 1920 x 1080 and
 # 3840 x 2160: the shipped binary beside the floor programs of bare_sniff on each, every program
 # of both sizes taking turns sniff by sniff (sniff_bench), so that both sizes and all programs
-# see the same load. Prints "SIZE PROGRAM METRIC median min max count" lines and the timings'
-# samples; figures only.
+# see the same load. Prints "SIZE PROGRAM METRIC median min max count" lines, the timings'
+# samples and Lumidrop's ratios to the floors with their 95% intervals; figures only.
 # Usage: bench/run-sniff.sh [BUILD_DIR [INSTANCES [SNIFFS [FLAT]]]]
-#   defaults: build/default, 6 instances of each program x 6 sniffs each (36 per program and
+#   defaults: build/default, 12 instances of each program x 8 sniffs each (96 per program and
 #   size), then FLAT (200) sniffs in a row of one more Lumidrop at 3840 x 2160
 set -uo pipefail
 build=${1:-build/default}
-instances=${2:-6}
-sniffs=${3:-6}
+instances=${2:-12}
+sniffs=${3:-8}
 flat=${4:-200}
 driver="$build/bench/sniff_bench"
 bare="$build/bench/bare_sniff"

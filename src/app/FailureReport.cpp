@@ -1,6 +1,7 @@
 #include "FailureReport.hpp"
 
 #include "AbortError.hpp"
+#include "AppIcon.hpp"
 #include "FailureMessages.hpp"
 #include "FailureText.hpp"
 #include "QtText.hpp"
@@ -96,6 +97,7 @@ void FailureReport::showBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     fromUtf8(composeFailureText(translateFailureMessage(message), sentences)),
                     QMessageBox::Ok | QMessageBox::Cancel);
+    box.setWindowIcon(appIcon());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);

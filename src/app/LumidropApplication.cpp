@@ -1,6 +1,5 @@
 #include "LumidropApplication.hpp"
 
-#include "AppIcon.hpp"
 #include "FailureReport.hpp"
 #include "Translations.hpp"
 
@@ -12,7 +11,10 @@ LumidropApplication::LumidropApplication(int& argc, char** argv) : QApplication(
     setApplicationVersion(QStringLiteral(LUMIDROP_VERSION));
     // Lets the desktop match the window to its launcher (and names the Wayland app id).
     setDesktopFileName(QStringLiteral(LUMIDROP_APP_ID));
-    setWindowIcon(appIcon());
+    // No icon for the whole application: Qt converts it at every size and sends it to the X
+    // server for each top-level window it makes, the pick window of every sniff (2 ms of its
+    // start), each tooltip and drag picture included. The windows a desktop shows in its
+    // lists carry their own (the main window, the failure box, the colour chooser).
     installTranslations(*this);
     connect(this, &QCoreApplication::aboutToQuit, [] { FailureReport::setTerminating(true); });
     FailureReport::setInitialised(true);

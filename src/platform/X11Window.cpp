@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,7 +31,13 @@ xcb_connection_t* x11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// An atom names the same thing for as long as the server runs, so each is asked for once: a
+// sniff would otherwise wait on the server for each of them before its picture shows.
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    static std::map<std::pair<xcb_connection_t*, std::string>, xcb_atom_t> known;
+    const auto key = std::make_pair(connection, std::string(name));
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
     const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(
             connection,
@@ -38,7 +45,10 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
                             static_cast<std::uint16_t>(std::char_traits<char>::length(name)), name),
             nullptr),
         &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (!reply)
+        return XCB_ATOM_NONE;
+    known.emplace(key, reply->atom);
+    return reply->atom;
 }
 
 // The 32-bit items of a window property, empty when it is not set.
@@ -58,11 +68,6 @@ void setProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
                  xcb_atom_t type, const std::vector<std::uint32_t>& items) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 32,
                         static_cast<std::uint32_t>(items.size()), items.data());
-}
-
-// A round trip: every request sent before it has been carried out.
-void roundTrip(xcb_connection_t* connection) {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 } // namespace
@@ -156,6 +161,8 @@ std::vector<std::uint8_t> pixels(xcb_connection_t* connection, xcb_drawable_t dr
     return {data, data + xcb_get_image_data_length(reply.get())};
 }
 
+// The server answers in order, so the reply also says that every request sent before it has
+// been carried out.
 bool composited(xcb_connection_t* connection, int screenNumber) {
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
     const Reply<xcb_get_selection_owner_reply_t> reply(
@@ -173,12 +180,12 @@ void drawOnScreenNow(QWidget* widget) {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
         return;
-    xcb_flush(connection);
-    roundTrip(connection);
+    // The repaint is on the server once the question whether a compositor runs is answered.
+    const bool underCompositor = composited(connection, 0);
     // A compositor shows the window's new pixels in one of its next frames: wait until the
     // screen holds what the window holds. A busy machine's compositor can take a few hundred
     // milliseconds; the bound is for a button something covers, which never matches.
-    if (!composited(connection, 0))
+    if (!underCompositor)
         return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QWidget* window = widget->window();

@@ -11,6 +11,7 @@
 #endif
 
 #include <QCursor>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -38,6 +39,11 @@ SniffWindow::SniffWindow(QWidget* parent, Snapshot snapshot, QScreen* screen, Fi
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setScreen(screen);
+    // Full screen and out of the taskbar and pager, the window shows no icon anywhere; the
+    // smallest of the owner's is enough for a window list that lists it all the same, where
+    // the whole set would be a third of a megabyte converted and sent to the server at every
+    // sniff.
+    setWindowIcon(QIcon(windowIcon().pixmap(QSize(16, 16))));
     // Under Wayland the compositor's full-screen configure gives the window its size. A first
     // buffer of the screen's size would still be the compositor's when that configure comes,
     // and the frame after it would cost a second one and a copy of the whole screen.

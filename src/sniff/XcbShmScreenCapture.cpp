@@ -77,7 +77,7 @@ struct Shared {
 };
 
 // The whole capture, or nothing when any step fails.
-std::optional<Shared> captureShared(QScreen& screen) {
+std::optional<Shared> captureShared(QScreen& screen, XcbShmScreenCapture::ShmVersion& known) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr)
         return std::nullopt;
@@ -93,11 +93,18 @@ std::optional<Shared> captureShared(QScreen& screen) {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
     if (extension == nullptr || extension->present == 0)
         return std::nullopt;
-    // Memory handed over as a file descriptor needs MIT-SHM 1.2.
-    const Reply<xcb_shm_query_version_reply_t> version(
-        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
-    if (!version || version->major_version < 1 ||
-        (version->major_version == 1 && version->minor_version < 2))
+    // Memory handed over as a file descriptor needs MIT-SHM 1.2. The server's answer holds for
+    // as long as the connection does; asked again, it would cost each sniff a wait.
+    if (known.connection != connection) {
+        const Reply<xcb_shm_query_version_reply_t> version(
+            xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
+        known.connection = connection;
+        known.fds = version && (version->major_version > 1 ||
+                                (version->major_version == 1 && version->minor_version >= 2));
+        known.sharedPixmaps = version && version->shared_pixmaps != 0;
+        known.pixmapFormat = version ? version->pixmap_format : 0;
+    }
+    if (!known.fds)
         return std::nullopt;
     xcb_screen_t* root = defaultRoot(connection);
     if (root == nullptr || !rgb32Layout(connection, *root))
@@ -149,7 +156,7 @@ std::optional<Shared> captureShared(QScreen& screen) {
     // shared memory, else one copy inside the server.
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
     std::shared_ptr<const XcbBackdrop> backdrop;
-    if (version->shared_pixmaps != 0 && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP) {
+    if (known.sharedPixmaps && known.pixmapFormat == XCB_IMAGE_FORMAT_Z_PIXMAP) {
         xcb_shm_create_pixmap(connection, pixmap, root->root, width, height, root->root_depth,
                               segment, 0);
         backdrop = std::make_shared<const XcbBackdrop>(connection, pixmap, root->root_depth,
@@ -177,7 +184,7 @@ std::optional<Shared> captureShared(QScreen& screen) {
 
 Snapshot XcbShmScreenCapture::take(QScreen& screen) {
     if (usable_) {
-        if (std::optional<Shared> shared = captureShared(screen))
+        if (std::optional<Shared> shared = captureShared(screen, version_))
             return Snapshot(std::move(shared->image), std::move(shared->backdrop));
         usable_ = false;
     }

@@ -19,8 +19,17 @@ public:
     // False once the shared-memory path has failed and Qt's capture is used instead.
     bool sharedMemory() const { return usable_; }
 
+    // What the server's MIT-SHM offers, asked once per connection.
+    struct ShmVersion {
+        const void* connection = nullptr;
+        bool fds = false;
+        bool sharedPixmaps = false;
+        int pixmapFormat = 0;
+    };
+
 private:
     bool usable_ = true;
+    ShmVersion version_;
     QtScreenCapture fallback_;
 };
 

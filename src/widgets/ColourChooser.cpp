@@ -62,6 +62,10 @@ bool ColourChooser::execute(QWidget* owner) {
     // A native chooser would ignore the custom colours.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowTitle(Title);
+    // The application has no icon of its own for Qt to fall back on; the chooser shows the
+    // window's.
+    if (owner != nullptr)
+        dialog.setWindowIcon(owner->windowIcon());
     dialog.setCurrentColor(toQColor(Color));
     if (dialog.exec() != QDialog::Accepted)
         return false;
