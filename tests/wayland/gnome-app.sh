@@ -192,9 +192,10 @@ pointer_on_pick() {
 
 # pick_move X Y: the pointer moved to layout X Y, with its events going to the pick window.
 pick_move() {
-  gs_move "$1" "$2"
-  wl_wait_for 5 'pointer_on_pick "$PICK_WINDOW" "$1" "$2"' ||
-    wl_fail "the pointer at $1,$2 does not reach the pick window: $(gs_windows)"
+  local x=$1 y=$2
+  gs_move "$x" "$y"
+  wl_wait_for 5 'pointer_on_pick "$PICK_WINDOW" "$x" "$y"' ||
+    wl_fail "the pointer at $x,$y does not reach the pick window: $(gs_windows)"
 }
 
 wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
