@@ -12,8 +12,9 @@ start_pattern
 start_app
 before=$(panel_colour)
 # The screen's pixels before the sniff, all of the pattern, read once the screen shows the
-# pattern at each of them: mutter may still be putting the pattern back after its stacking
-# fault (see settle_app), and a pixel read meanwhile is not what the click on Sniff finds.
+# pattern at each of them: a pixel read while the shell still draws over the pattern (its
+# notice at start-up did, before the test-bed turned banners off) is not what the click on
+# Sniff finds, and the snapshot would then rightly differ from it.
 probes=("0 0" "5 5" "$((W - 1)) $((H - 1))" "$((W / 2)) 3" "700 900")
 probes_show_pattern() {
   local p x y
