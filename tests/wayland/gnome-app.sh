@@ -162,6 +162,42 @@ wait_pick_window() { # [SECONDS]
     wl_fail "the pick window was not drawn over the monitor: $(app_window_line Lumidrop 1)"
 }
 
+# pointer_on_pick ID X Y: the shell has the pointer at layout X Y and sends its events to the
+# pick window. mutter 43 picks the surface under the pointer as it paints a frame there, and
+# again at each move out of the area of the last pick; a restack alone does not pick again.
+# With its stacking fault (see pick_ready) it paints the new window below the main window
+# first, so the pointer stays with the main window, even after a move to the same place, until
+# something is painted under it; the pick window on top gets no enter and no move. A pick at
+# the pointer's place that finds the pick window tells that fault apart: the test then has the
+# shell pick again, as mutter does after a frame, and sets the pointer down there again so
+# that the move reaches the new surface. A pick window that does not cover the pointer's place
+# still fails the wait.
+pointer_on_pick() {
+  [ "$(gs_eval "const {Clutter, GLib, Meta} = imports.gi;
+    const owner = a => {
+      while (a && !(a instanceof Meta.WindowActor)) a = a.get_parent();
+      return a ? a.meta_window.get_id() : -1;
+    };
+    const x = $2 * $GS_SCALE, y = $3 * $GS_SCALE;
+    const [px, py] = global.get_pointer();
+    const pointer = Clutter.get_default_backend().get_default_seat().get_pointer();
+    const there = px == Math.floor(x) && py == Math.floor(y);
+    const on = there && owner(global.stage.get_device_actor(pointer, null)) == $1;
+    if (there && !on && owner(global.stage.get_actor_at_pos(Clutter.PickMode.REACTIVE, x, y)) == $1) {
+      global.stage.repick_device(pointer);
+      global._lumidropPointer.notify_absolute_motion($gs_now, x, y);
+    }
+    on")" = true ]
+}
+
+# pick_move X Y: the pointer moved to layout X Y, with its events going to the pick window.
+pick_move() {
+  local x=$1 y=$2
+  gs_move "$x" "$y"
+  wl_wait_for 5 'pointer_on_pick "$PICK_WINDOW" "$x" "$y"' ||
+    wl_fail "the pointer at $x,$y does not reach the pick window: $(gs_windows)"
+}
+
 wait_pick_window_gone() { wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "the pick window stayed"; }
 
 # failure_box: prints the id of the program's error box, if one is shown.

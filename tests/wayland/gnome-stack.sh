@@ -134,6 +134,10 @@ EOF
   wl_run gsettings set org.gnome.shell enabled-extensions "['lumidrop-test@lumidrop']"
   # Animations only make the checks wait.
   wl_run gsettings set org.gnome.desktop.interface enable-animations false
+  # The shell's notice at start-up ("Screen Lock disabled", with no display manager) shows as a
+  # banner at the top of the screen, over the pattern, until the user is active again; the
+  # notices stay in the tray, off the screen the tests read.
+  wl_run gsettings set org.gnome.desktop.notifications show-banners false
 
   wl_spawn "$WL_WORK/log/pipewire.log" pipewire
   wl_wait_for 10 '[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]' || wl_fail "pipewire did not start"

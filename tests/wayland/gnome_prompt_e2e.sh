@@ -76,7 +76,7 @@ shown=$(gs_pixel 700 900)
 [ "$shown" = "$(wl_pattern_colour 700 900)" ] ||
   grep -q "meta_window_set_stack_position_no_sync: assertion 'window->stack_position >= 0' failed" \
     "$WL_WORK/log/shell.log" || wl_fail "the snapshot shows $shown at 700,900, not the pattern"
-gs_move 700.5 900.5
+pick_move 700.5 900.5
 gs_click left
 wait_pick_window_gone
 settle_app

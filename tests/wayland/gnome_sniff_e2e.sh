@@ -11,8 +11,21 @@ s=$GS_SCALE W=1280 H=1024
 start_pattern
 start_app
 before=$(panel_colour)
-# The screen's pixels before the sniff.
+# The screen's pixels before the sniff, all of the pattern, read once the screen shows the
+# pattern at each of them: a pixel read while the shell still draws over the pattern (its
+# notice at start-up did, before the test-bed turned banners off) is not what the click on
+# Sniff finds, and the snapshot would then rightly differ from it.
 probes=("0 0" "5 5" "$((W - 1)) $((H - 1))" "$((W / 2)) 3" "700 900")
+probes_show_pattern() {
+  local p x y
+  for p in "${probes[@]}"; do
+    read -r x y <<<"$p"
+    [ "$(gs_pixel $p)" = "$(wl_pattern_colour $((x * s)) $((y * s)))" ] || return 1
+  done
+}
+probes_shown() { for p in "${probes[@]}"; do echo -n "$p: $(gs_pixel $p); "; done; }
+wl_wait_for 10 'pattern_covers && probes_show_pattern' ||
+  wl_fail "the screen does not show the pattern before the sniff: $(probes_shown)"
 declare -A was
 for p in "${probes[@]}"; do was[$p]=$(gs_pixel $p); done
 
@@ -31,7 +44,7 @@ done
 
 # The square right of and below the pointer in the top-left quarter shows the pixel under it.
 px=500 py=400
-gs_move "$px" "$py"
+pick_move "$px" "$py"
 dx=$((px * s)) dy=$((py * s))
 fill() { device_rect_colour $((dx + 11)) $((dy + 11)) 48 48; }
 wl_wait_for 5 '[ "$(fill)" = "$(wl_pattern_colour $dx $dy)" ]' ||
@@ -40,7 +53,7 @@ wl_wait_for 5 '[ "$(fill)" = "$(wl_pattern_colour $dx $dy)" ]' ||
 # A left release over a known pixel near the far corner; at scale 2 the pointer rests inside a
 # device pixel.
 tx=$((W - 46)) ty=$((H - 57))
-gs_move "$tx.5" "$ty.5"
+pick_move "$tx.5" "$ty.5"
 tdx=$(awk -v v="$tx.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
 tdy=$(awk -v v="$ty.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
 wl_wait_for 5 '[ "$(device_rect_colour $((tdx - 59)) $((tdy - 59)) 48 48)" = "$(wl_pattern_colour $tdx $tdy)" ]' ||
@@ -57,7 +70,7 @@ expect_panel "$(wl_pattern_colour "$tdx" "$tdy")" "left-button pick"
 click_sniff
 wait_pick_window
 read -r ax ay _ _ <<<"$APP_RECT"
-gs_move $((ax + 300)) $((ay + 25))
+pick_move $((ax + 300)) $((ay + 25))
 sqx=$(((ax + 300) * s + 11)) sqy=$(((ay + 25) * s + 11))
 wl_wait_for 5 '[ "$(device_rect_colour $sqx $sqy 48 48)" != mixed ]' ||
   wl_fail "no preview square beside the pointer over Sniff"
@@ -70,15 +83,17 @@ picked=$under
 # The shell's close request ends a sniff with the colour unchanged.
 click_sniff
 wait_pick_window
-gs_move 3 3
+pick_move 3 3
 gs_close "$PICK_WINDOW"
 wait_pick_window_gone
 expect_panel "$picked" "after the close request"
 
-# The first pixel, with the middle button.
+# The first pixel, with the middle button, once the square beside it shows it.
 click_sniff
 wait_pick_window
-gs_move 0 0
+pick_move 0 0
+wl_wait_for 5 '[ "$(device_rect_colour 11 11 48 48)" = "${was[0 0]}" ]' ||
+  wl_fail "the square beside the first pixel shows $(device_rect_colour 11 11 48 48), expected ${was[0 0]}"
 gs_click middle
 wait_pick_window_gone
 expect_panel "${was[0 0]}" "middle-button pick at the first pixel"
