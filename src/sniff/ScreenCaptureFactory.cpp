@@ -2,6 +2,7 @@
 
 #include "Platform.hpp"
 #include "QtScreenCapture.hpp"
+#include "Xwayland.hpp"
 
 #include <QScreen>
 #ifdef LUMIDROP_XCB_SHM
@@ -13,7 +14,6 @@
 #ifdef LUMIDROP_HAVE_SCREENCOPY
 #include "ScreenCopyCapture.hpp"
 #include "WaylandOutputCopy.hpp"
-#include "XwaylandScreen.hpp"
 #include "XwaylandScreenCapture.hpp"
 #endif
 
@@ -30,11 +30,7 @@ CaptureKind captureKind(const QString& platformName, bool xwayland, bool wayland
 // Without the Linux captures every platform gets Qt's.
 std::unique_ptr<ScreenCapture> makeScreenCapture([[maybe_unused]] const QString& platformName) {
 #ifdef LUMIDROP_HAVE_SCREENCOPY
-    const bool xwayland =
-        platformName == QLatin1String("xcb") && XwaylandScreenCapture::serverIsXwayland();
-    const bool waylandSession = isWaylandSession(qEnvironmentVariable("WAYLAND_DISPLAY"),
-                                                 qEnvironmentVariable("XDG_SESSION_TYPE"));
-    switch (captureKind(platformName, xwayland, waylandSession)) {
+    switch (captureKind(platformName, onXwayland(), inWaylandSession())) {
     case CaptureKind::Wayland:
         // wlroots desktops copy the output directly; the portal serves all others.
         return std::make_unique<ScreenCopyCapture>(std::make_unique<PortalScreenCapture>());

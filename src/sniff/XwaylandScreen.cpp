@@ -1,7 +1,5 @@
 #include "XwaylandScreen.hpp"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -20,18 +18,6 @@ int firstDevicePixel(int pixel, int screen, int device) {
 }
 
 } // namespace
-
-bool isXwaylandServer(bool xwaylandExtension, const QStringList& screenNames) {
-    if (xwaylandExtension)
-        return true;
-    static const QRegularExpression xwaylandOutput(QStringLiteral("^XWAYLAND[0-9]+$"));
-    return std::any_of(screenNames.begin(), screenNames.end(),
-                       [](const QString& name) { return xwaylandOutput.match(name).hasMatch(); });
-}
-
-bool isWaylandSession(const QString& waylandDisplay, const QString& sessionType) {
-    return !waylandDisplay.isEmpty() || sessionType == QLatin1String("wayland");
-}
 
 QImage onScreenPixels(QImage device, QSize screenPixels, qreal ratio) {
     if (device.isNull() || screenPixels.isEmpty())

@@ -18,9 +18,6 @@ public:
     // Throws CaptureError where the Wayland capture has no picture.
     QImage grab(QScreen& screen) override;
 
-    // Whether Qt's X server is Xwayland (isXwaylandServer).
-    static bool serverIsXwayland();
-
 private:
     std::unique_ptr<ScreenCapture> wayland_;
 };

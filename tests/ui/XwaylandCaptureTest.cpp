@@ -4,6 +4,7 @@
 
 #include "CaptureError.hpp"
 #include "ScreenCaptureFactory.hpp"
+#include "Xwayland.hpp"
 #include "XwaylandScreen.hpp"
 #include "XwaylandScreenCapture.hpp"
 
