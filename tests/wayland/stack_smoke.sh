@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # The test-bed itself: the stack comes up, shows a client, answers a Screenshot portal call
-# with the whole output, and leaves nothing running when it stops.
+# with the whole output, and leaves nothing running when it stops; with Xwayland, X11 clients
+# reach it at the output's logical size, and its display's socket and lock go with it.
 source "$(dirname "$0")/stack.sh"
 
-for scale in 1 2; do
-  wl_stack_start --size 800x600 --scale "$scale"
+for run in "1" "2" "2 --xwayland"; do
+  read -r scale xwayland <<<"$run"
+  wl_stack_start --size 800x600 --scale "$scale" $xwayland
+  x11=$WL_X11_DISPLAY
+  if [ -n "$xwayland" ]; then
+    size=$(wl_run xdpyinfo | awk '/dimensions:/ { print $2 }') || wl_fail "no X11 client reaches Xwayland"
+    [ "$size" = "$((800 / scale))x$((600 / scale))" ] || wl_fail "Xwayland's screen is $size"
+  fi
   wl_spawn "$WL_WORK/log/pattern.log" "$(wl_stage "$PATTERN_WINDOW")"
   # Layout pixel (x, y) starts at device pixel (x * scale, y * scale).
   x=300 y=290
@@ -19,5 +26,9 @@ for scale in 1 2; do
   wl_stack_stop
   left=$(wl_leftovers "$work" "${pids[@]}")
   [ -z "$left" ] || wl_fail "left after the stop: $(echo $left)"
+  if [ -n "$x11" ]; then
+    [ ! -e "/tmp/.X11-unix/X${x11#:}" ] && [ ! -e "/tmp/.X${x11#:}-lock" ] ||
+      wl_fail "Xwayland's display $x11 was left behind"
+  fi
 done
 echo "stack_smoke: passed"
