@@ -89,7 +89,9 @@ if [ -s "$work/x11-display" ]; then
   if [ -n "$number" ] && [ -f "$lock" ]; then
     holder=$(tr -dc 0-9 <"$lock")
     if [ -z "$holder" ] || ! running "$holder"; then
-      rm -f "$lock" "/tmp/.X11-unix/X$number"
+      rm -f "$lock"
+      # Another server may have the number by now; its socket is listened on.
+      grep -q " /tmp/.X11-unix/X$number\$" /proc/net/unix || rm -f "/tmp/.X11-unix/X$number"
     fi
   fi
 fi

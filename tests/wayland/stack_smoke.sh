@@ -26,9 +26,15 @@ for run in "1" "2" "2 --xwayland"; do
   wl_stack_stop
   left=$(wl_leftovers "$work" "${pids[@]}")
   [ -z "$left" ] || wl_fail "left after the stop: $(echo $left)"
+  # Other X servers on the machine may take the display's number at once: what counts is a
+  # lock whose process is gone, or a socket nobody listens on.
   if [ -n "$x11" ]; then
-    [ ! -e "/tmp/.X11-unix/X${x11#:}" ] && [ ! -e "/tmp/.X${x11#:}-lock" ] ||
-      wl_fail "Xwayland's display $x11 was left behind"
+    n=${x11#:} holder=
+    [ ! -f "/tmp/.X$n-lock" ] || holder=$(tr -dc 0-9 <"/tmp/.X$n-lock")
+    [ ! -f "/tmp/.X$n-lock" ] || { [ -n "$holder" ] && kill -0 "$holder" 2>/dev/null; } ||
+      wl_fail "Xwayland's lock /tmp/.X$n-lock was left behind"
+    [ ! -S "/tmp/.X11-unix/X$n" ] || grep -q " /tmp/.X11-unix/X$n\$" /proc/net/unix ||
+      wl_fail "Xwayland's socket /tmp/.X11-unix/X$n was left behind"
   fi
 done
 echo "stack_smoke: passed"
