@@ -4,7 +4,8 @@
 # is an X11 window, Xwayland's root window is black, and the snapshot must still be the
 # screen, from the compositor's screen copy or (with it hidden) the desktop portal. At scale 2
 # Xwayland's screen has the output's logical size, and each X11 pixel shows and picks the
-# first device pixel inside it.
+# first device pixel inside it. With the screen copy, the program has no session bus, so the
+# portal cannot stand in for it; with neither, a sniff ends in the failure box.
 # Usage: sniff_xwayland_e2e.sh SCALE copy|portal
 source "$(dirname "$0")/app.sh"
 
@@ -15,6 +16,7 @@ wl_stack_start --size 1280x1024 --scale "$s" --xwayland
 W=$((1280 / s)) H=$((1024 / s))
 start_pattern
 APP_ENV=(QT_QPA_PLATFORM=xcb)
+[ "$way" = portal ] || APP_ENV+=("DBUS_SESSION_BUS_ADDRESS=unix:path=$WL_WORK/no-bus")
 start_app
 [ "$(app_shell)" = xwayland ] || wl_fail "the program is a $(app_shell) client, not an X11 one"
 read -r ax ay aw ah <<<"$APP_RECT"
@@ -72,4 +74,22 @@ pick_at 333.5 $((H - 57)).5 "$(shown 333 $((H - 57)))"
 close_app
 wait_app_exit 10
 [ "$APP_EXIT" -eq 0 ] || wl_fail "exit code $APP_EXIT"
+
+# Neither the screen copy nor the portal: the failure box, never a black snapshot.
+if [ "$way" = copy ]; then
+  APP_ENV+=(LUMIDROP_HIDE_SCREENCOPY=1)
+  start_app
+  failure_box() {
+    wl_run swaymsg -t get_tree | jq -e --argjson pid "$APP_PID" \
+      'first(.. | objects | select(.pid? == $pid and .name? == "Lumidrop" and .visible?))' >/dev/null
+  }
+  click_sniff
+  wl_wait_for 10 failure_box || wl_fail "no failure box without a screen copy or a portal"
+  ! pick_window >/dev/null || wl_fail "a pick window opened without a snapshot"
+  wl_key Return
+  wl_wait_for 5 '! failure_box' || wl_fail "OK did not close the failure box"
+  close_app
+  wait_app_exit 10
+  [ "$APP_EXIT" -eq 0 ] || wl_fail "exit code $APP_EXIT after the failure"
+fi
 echo "sniff_xwayland_e2e (scale $s, $way): passed"
