@@ -25,9 +25,9 @@ read -r ax ay aw ah <<<"$APP_RECT"
 shown() { wl_pattern_colour $(($1 * s)) $(($2 * s)); }
 outside_app() { [ "$1" -lt "$ax" ] || [ "$1" -ge $((ax + aw)) ] || [ "$2" -lt "$ay" ] || [ "$2" -ge $((ay + ah)) ]; }
 
-# sniff_at X Y [BUTTON]: one sniff picked at layout point (X, Y) (fractions allowed); the panel
-# must then show `want`.
-pick_at() { # X Y WANT
+# pick_at X Y WANT: one sniff, picked with the left button at layout point (X, Y) (fractions
+# allowed); the panel must then show WANT.
+pick_at() {
   click_sniff
   wait_pick_window
   wl_pointer move "$1" "$2" wait 30 click left
