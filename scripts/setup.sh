@@ -42,6 +42,7 @@ test_packages=(
   # fusermount3 takes its document store down), grim for screenshots and pixels, wtype for keys.
   sway dbus dbus-daemon dbus-bin xdg-desktop-portal fuse3 xdg-desktop-portal-wlr
   xdg-desktop-portal-gtk pipewire pipewire-bin grim wtype jq
+  xwayland  # the X server of sway's and the shell's sessions, for Qt on xcb inside them
   # The GNOME and KDE Plasma test-beds beside it (gnome-stack.sh, kde-stack.sh): the shell and
   # its portal back-end with dconf for the shell's settings, gdbus to drive them; kwin_wayland
   # and KDE's portal back-end, a Qt 5 program whose screenshot code loads QML even when it asks
