@@ -36,6 +36,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # Qt's own translations (qtbase_*.qm): the colour chooser's and the failure box's buttons in the
 # user's language, and Hebrew's right-to-left layout. Without them Lumidrop still shows its own
 # texts translated and mirrors Arabic, so they are recommended, not required.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's Wayland platform plugin: a Wayland session then runs the program as a Wayland client.
+# Without it Qt falls back to xcb under Xwayland, where the sniff also reads the screen (through
+# the compositor), so it is recommended: an X11-only system has no use for it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 
 include(CPack)

@@ -51,6 +51,7 @@ test_packages=(
   # cage, a kiosk compositor that leaves a window with a parent at its own size, nested in
   # that sway for its input (tests/wayland/cage.sh).
   cage
+  xwayland  # the X server of sway's and the shell's sessions, for Qt on xcb inside them
   # The GNOME and KDE Plasma test-beds beside it (gnome-stack.sh, kde-stack.sh): the shell and
   # its portal back-end with dconf for the shell's settings, gdbus to drive them; kwin_wayland
   # and KDE's portal back-end, a Qt 5 program whose screenshot code loads QML even when it asks

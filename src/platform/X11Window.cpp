@@ -1,5 +1,7 @@
 #include "X11Window.hpp"
 
+#include "Xwayland.hpp"
+
 #include <QWidget>
 
 #ifdef LUMIDROP_X11
@@ -185,7 +187,9 @@ void drawOnScreenNow(QWidget* widget) {
     // A compositor shows the window's new pixels in one of its next frames: wait until the
     // screen holds what the window holds. A busy machine's compositor can take a few hundred
     // milliseconds; the bound is for a button something covers, which never matches.
-    if (!underCompositor)
+    // Xwayland's root window holds no desktop to compare with, though its window manager
+    // claims to composite.
+    if (!underCompositor || onXwayland())
         return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QWidget* window = widget->window();

@@ -10,12 +10,8 @@ namespace lumidrop {
 
 namespace {
 
-// One frame takes a few milliseconds; a compositor that has not answered by then is busy or
-// stuck, and the portal gets its turn.
-constexpr std::chrono::milliseconds kCopyTimeout(2000);
-
 QImage copyOwnOutput(QScreen& screen) {
-    return copyWaylandOutput(screen.name(), kCopyTimeout);
+    return copyWaylandOutput(screen.name(), ScreenCopyCapture::kCopyTimeout);
 }
 
 // Whether pixels of that size cover a screen of that logical size at one ratio for both

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,10 @@ namespace lumidrop {
 // hands over to another capture (the desktop portal) wherever it does not.
 class ScreenCopyCapture : public ScreenCapture {
 public:
+    // One frame takes a few milliseconds; a compositor that has not answered by then is busy
+    // or stuck, and the fallback gets its turn.
+    static constexpr std::chrono::milliseconds kCopyTimeout{2000};
+
     // The output's pixels in device pixels, or a null image when the copy cannot be had.
     using Copier = std::function<QImage(QScreen& screen)>;
 

@@ -245,14 +245,15 @@ void makeOpaque(uchar* pixels, int width, int height, qsizetype stride) {
     }
 }
 
-Output* findOutput(const Globals& globals, const QString& name) {
+Output* findOutput(const Globals& globals, const QString& name, OutputMatch match) {
     const std::string wanted = name.toStdString();
     for (const auto& output : globals.outputs) {
         if (output->name == wanted)
             return output.get();
     }
     // A compositor older than wl_output 4 names no output; with only one, there is no doubt.
-    if (globals.outputs.size() == 1 && globals.outputs.front()->name.empty())
+    if (globals.outputs.size() == 1 &&
+        (globals.outputs.front()->name.empty() || match == OutputMatch::NameOrOnlyOutput))
         return globals.outputs.front().get();
     return nullptr;
 }
@@ -270,7 +271,8 @@ int sharedMemory(size_t bytes) {
 
 } // namespace
 
-QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds timeout) {
+QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds timeout,
+                         OutputMatch match) {
 #if Q_BYTE_ORDER == Q_BIG_ENDIAN
     // Shared-memory formats are little-endian words; no QImage format reads them here.
     return {};
@@ -290,7 +292,7 @@ QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds ti
     const Globals& globals = session.globals;
     if (!globals.shm || !globals.manager)
         return {};
-    const Output* output = findOutput(globals, outputName);
+    const Output* output = findOutput(globals, outputName, match);
     // The copy comes in the output's own orientation; a turned output is left to others.
     if (!output || output->transform != WL_OUTPUT_TRANSFORM_NORMAL)
         return {};

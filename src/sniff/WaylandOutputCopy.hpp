@@ -20,7 +20,13 @@ namespace lumidrop {
 // formats the image is the shared memory itself, held until its last copy goes.
 // LUMIDROP_HIDE_SCREENCOPY=1 makes it act as if the compositor lacked the protocol, so the
 // other way of capturing can be tried on the same desktop.
-QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds timeout);
+//
+// The output is the one named `outputName`; with `OrOnlyOutput` also the compositor's only
+// output whatever its name, for a caller whose screen names are not the compositor's (an X11
+// client under Xwayland before 23.1, whose outputs are XWAYLAND0, XWAYLAND1, ...).
+enum class OutputMatch { Name, NameOrOnlyOutput };
+QImage copyWaylandOutput(const QString& outputName, std::chrono::milliseconds timeout,
+                         OutputMatch match = OutputMatch::Name);
 
 // The picture of a frame copied into `pixels`, a writable mapping of `bytes` (at least `stride`
 // times the height) that this takes over, in a wl_shm format. XRGB8888 and ARGB8888 become

@@ -24,6 +24,11 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libexpat1 libc6 libstdc++6 q
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
 done
 
+recommends=$(field Recommends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
+for wanted in qt6-translations-l10n qt6-wayland; do
+  grep -qx "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: $(field Recommends)"
+done
+
 listing=$(dpkg-deb -c "$deb")
 diff -u <(installed_files | sed 's|^|./usr/|') \
   <(awk '$1 ~ /^-/ { print $6 }' <<<"$listing" | LC_ALL=C sort) \
@@ -72,3 +77,4 @@ gzip -dc "$root/usr/share/man/man1/lumidrop.1.gz" | grep -q '^\.SH FILES' \
   || fail "the manual page has no FILES section"
 echo "package OK: $(basename "$deb")"
 echo "Depends: $(field Depends)"
+echo "Recommends: $(field Recommends)"

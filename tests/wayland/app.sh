@@ -6,6 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/stack.sh"
 APP_TITLE='^Lumidrop - The Lumidrop$'
 APP_PID=
 APP_RECT=
+# Variables the program starts with, such as QT_QPA_PLATFORM=xcb for Qt on Xwayland.
+APP_ENV=()
 
 # start_pattern: the known pattern over the whole output (at a whole scale), under everything
 # else; from corner to corner, so not while sway still resizes it to its tile.
@@ -27,7 +29,7 @@ start_app() {
   wl_own "$(app_cwd)"
   local app
   app=$(wl_stage "$LUMIDROP")
-  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "$app"
+  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "${APP_ENV[@]}" "$app"
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(wl_window_rect "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
   wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(wl_window_rect "$APP_TITLE")"
@@ -62,6 +64,12 @@ client_rect_colour() { # X Y W H in client coordinates
   local lx ly
   read -r lx ly < <(client_to_layout "$1" "$2")
   wl_rect_colour "$lx" "$ly" "$3" "$4"
+}
+
+# app_shell: how the main window reaches sway: xdg_shell for a Wayland client, xwayland for X11.
+app_shell() {
+  wl_run swaymsg -t get_tree | jq -r --arg t "$APP_TITLE" \
+    'first(.. | objects | select(.pid? and ((.name // "") | test($t)))) | .shell'
 }
 
 # close_app: the compositor's close request, as the window's close button would send it.

@@ -7,6 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/gnome-stack.sh"
 APP_TITLE='Lumidrop - The Lumidrop'
 APP_PID=
 APP_RECT=
+# Variables the program starts with, such as QT_QPA_PLATFORM=xcb for Qt on Xwayland.
+APP_ENV=()
 
 # app_window_line TITLE [FULLSCREEN]: the first window of the program with that title.
 app_window_line() {
@@ -76,7 +78,7 @@ start_app() {
   wl_own "$(app_cwd)"
   local app
   app=$(wl_stage "$LUMIDROP")
-  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$app"
+  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "${APP_ENV[@]}" "$app"
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(app_window_line "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
   APP_ID=$(app_window_line "$APP_TITLE" | cut -d' ' -f1)

@@ -3,10 +3,12 @@
 # and the desktop portal with GNOME's back-ends, as a GNOME session has them.
 #
 # Source it, then:
-#   gs_stack_start [--scale 1|2] [--screenshots yes|no|ask]
+#   gs_stack_start [--scale 1|2] [--screenshots yes|no|ask] [--xwayland]
 #                                       starts everything, the logical monitor 1280x1024;
 #                                       --screenshots: the stored answer for unsandboxed
-#                                       programs (ask: none, the portal asks the user)
+#                                       programs (ask: none, the portal asks the user);
+#                                       --xwayland: the shell's Xwayland, as a session has it,
+#                                       its display in DISPLAY
 #   gs_eval JS                          runs JS inside the shell, prints its result
 #   gs_move X Y / gs_button BUTTON press|release / gs_click BUTTON
 #                                       real pointer input (a Clutter virtual device);
@@ -57,11 +59,12 @@ gs_permission() { # yes|no|ask
 }
 
 gs_stack_start() {
-  local screenshots=yes
+  local screenshots=yes x11=--no-x11
   while [ $# -gt 0 ]; do
     case $1 in
       --scale) GS_SCALE=$2; shift 2 ;;
       --screenshots) screenshots=$2; shift 2 ;;
+      --xwayland) x11=; shift ;;
       *) wl_fail "gs_stack_start: unknown option $1" ;;
     esac
   done
@@ -141,7 +144,7 @@ EOF
 
   wl_spawn "$WL_WORK/log/pipewire.log" pipewire
   wl_wait_for 10 '[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]' || wl_fail "pipewire did not start"
-  wl_spawn "$WL_WORK/log/shell.log" gnome-shell --wayland --headless --no-x11 \
+  wl_spawn "$WL_WORK/log/shell.log" gnome-shell --wayland --headless $x11 \
     --virtual-monitor "${GS_STAGE_W}x$GS_STAGE_H" --wayland-display=lumidrop-gnome
   export WAYLAND_DISPLAY=lumidrop-gnome
   # The bus started before the display existed; what it starts from now on needs it.
@@ -155,6 +158,17 @@ EOF
   # It starts in the overview once start-up is over; a person leaves it first.
   wl_wait_for 20 '[ "$(gs_eval "Main.layoutManager._startingUp")" = false ]' ||
     wl_fail "gnome-shell did not finish its start-up"
+  if [ -z "$x11" ]; then
+    # The display and its cookie, as the shell hands them to what it starts.
+    local display auth
+    display=$(gs_eval 'imports.gi.GLib.getenv("DISPLAY")' | tr -d '"')
+    auth=$(gs_eval 'imports.gi.GLib.getenv("XAUTHORITY")' | tr -d '"')
+    [ -n "$display" ] && [ "$display" != null ] || wl_fail "the shell started no Xwayland"
+    # For stack-guard.sh, which removes the display's socket and lock should the shell be killed.
+    echo "$display" >"$WL_WORK/x11-display"
+    export DISPLAY=$display
+    [ -z "$auth" ] || [ "$auth" = null ] || export XAUTHORITY=$auth
+  fi
   wl_wait_for 10 '[ "$(gs_eval "Main.overview.hide(); Main.overview.visible || Main.overview.animationInProgress")" = false ]' ||
     wl_fail "the overview stayed"
   gs_eval 'const {Clutter, GLib} = imports.gi;
@@ -217,10 +231,11 @@ gs_pixel() {
   rm -f "$file"
 }
 
-# gs_windows: one line per window, its rectangle in layout pixels.
+# gs_windows: one line per window, its client rectangle (inside the shell's title bar that
+# X11 windows get) in layout pixels.
 gs_windows() {
   gs_eval "global.get_window_actors().map(a => a.meta_window).map(w => {
-      const r = w.get_frame_rect();
+      const r = w.frame_rect_to_client_rect(w.get_frame_rect());
       return [w.get_id(), w.get_pid(), w.is_fullscreen() ? 1 : 0, r.x / $GS_SCALE, r.y / $GS_SCALE,
               r.width / $GS_SCALE, r.height / $GS_SCALE, w.get_title()].join(' ');
     }).join('|')" | sed 's/^"//; s/"$//' | tr '|' '\n'

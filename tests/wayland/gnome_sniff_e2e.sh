@@ -3,10 +3,17 @@
 # already: the pick window covers the monitor with the snapshot drawn pixel for pixel, also at
 # scale 2 where mutter's layout is in device pixels, the square shows the pixel under the
 # pointer, a release picks it, and the shell's close request ends a sniff without a change.
-# Usage: gnome_sniff_e2e.sh [SCALE]
+# With "xcb" the session has Xwayland and the program runs on it as an X11 client (Qt told to
+# use xcb, as where its Wayland plugin is missing): the snapshot still comes from the portal.
+# Usage: gnome_sniff_e2e.sh [SCALE] [xcb]
 source "$(dirname "$0")/gnome-app.sh"
 
-gs_stack_start --scale "${1:-1}" --screenshots yes
+if [ "${2:-}" = xcb ]; then
+  gs_stack_start --scale "${1:-1}" --screenshots yes --xwayland
+  APP_ENV=(QT_QPA_PLATFORM=xcb)
+else
+  gs_stack_start --scale "${1:-1}" --screenshots yes
+fi
 s=$GS_SCALE W=1280 H=1024
 start_pattern
 start_app
@@ -42,8 +49,14 @@ done
 [ "${was[700 900]}" = "$(wl_pattern_colour $((700 * s)) $((900 * s)))" ] || wl_fail "the pattern is not shown"
 [ "$(panel_colour)" = "$before" ] || wl_fail "the snapshot does not show the main window as it was"
 
-# The square right of and below the pointer in the top-left quarter shows the pixel under it.
+# The square right of and below the pointer in the top-left quarter shows the pixel under it;
+# away from the main window, which the shell puts elsewhere when it is an X11 window.
 px=500 py=400
+read -r ax ay aw ah <<<"$APP_RECT"
+if [ $((px + 60)) -gt "$ax" ] && [ "$px" -lt $((ax + aw)) ] && [ $((py + 60)) -gt $((ay - 40)) ] &&
+  [ "$py" -lt $((ay + ah)) ]; then
+  px=100 py=250
+fi
 pick_move "$px" "$py"
 dx=$((px * s)) dy=$((py * s))
 fill() { device_rect_colour $((dx + 11)) $((dy + 11)) 48 48; }
@@ -70,6 +83,8 @@ expect_panel "$(wl_pattern_colour "$tdx" "$tdy")" "left-button pick"
 click_sniff
 wait_pick_window
 read -r ax ay _ _ <<<"$APP_RECT"
+# Xwayland passes on no motion to where the pointer is already: one pixel aside first.
+[ "${2:-}" != xcb ] || gs_move $((ax + 301)) $((ay + 25))
 pick_move $((ax + 300)) $((ay + 25))
 sqx=$(((ax + 300) * s + 11)) sqy=$(((ay + 25) * s + 11))
 wl_wait_for 5 '[ "$(device_rect_colour $sqx $sqy 48 48)" != mixed ]' ||

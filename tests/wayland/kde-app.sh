@@ -8,6 +8,8 @@ APP_TITLE='Lumidrop - The Lumidrop'
 APP_PID=
 APP_ID=
 APP_RECT=
+# Variables the program starts with, such as QT_QPA_PLATFORM=xcb for Qt on Xwayland.
+APP_ENV=()
 
 # app_window_line TITLE [FULLSCREEN]: the first window of the program with that title.
 app_window_line() {
@@ -46,7 +48,7 @@ start_app() {
   wl_own "$(app_cwd)"
   local app
   app=$(wl_stage "$LUMIDROP")
-  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "$app"
+  wl_spawn "$WL_WORK/log/app.log" env -C "$(app_cwd)" "${APP_ENV[@]}" "$app"
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(app_window_line "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
   wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(app_window_line "$APP_TITLE")"
@@ -59,6 +61,13 @@ app_placed() {
   local line x y w h
   line=$(app_window_line "$APP_TITLE") && [ -n "$line" ] || return 1
   read -r APP_ID _ _ x y w h _ <<<"$line"
+  # An X11 window's buffer holds KWin's title bar, and KWin's scripts name no client area: the
+  # X server has it.
+  if [[ " ${APP_ENV[*]} " == *" QT_QPA_PLATFORM=xcb "* ]]; then
+    read -r x y w h < <(wl_run xwininfo -name "$APP_TITLE" | awk -F: '
+      /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+      /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print x + 0, y + 0, w + 0, h + 0 }')
+  fi
   [ "$(ks_rect_colour $((x + 2)) $((y + 2)) 4 4)" != mixed ] || return 1
   # Still there after the screenshot, so not caught in a move.
   [ "$(app_window_line "$APP_TITLE")" = "$line" ] || return 1

@@ -3,7 +3,10 @@
 # back-end, as a Plasma session has them.
 #
 # Source it, then:
-#   ks_stack_start [--scale S]          starts everything, the logical output 1280x1024
+#   ks_stack_start [--scale S] [--xwayland]
+#                                       starts everything, the logical output 1280x1024;
+#                                       --xwayland: KWin's Xwayland, as a session has it, its
+#                                       display in DISPLAY
 #   ks_script JS                        runs a KWin script; prints what it hands to out(TEXT)
 #   ks_input COMMAND...                 real input through KWin's fake-input protocol (see
 #                                       kdeinput.c); needs KDEINPUT
@@ -23,9 +26,11 @@ KS_SCALE=1
 KS_SCRIPTS=0
 
 ks_stack_start() {
+  local xwayland= x11=()
   while [ $# -gt 0 ]; do
     case $1 in
       --scale) KS_SCALE=$2; shift 2 ;;
+      --xwayland) xwayland=1; shift ;;
       *) wl_fail "ks_stack_start: unknown option $1" ;;
     esac
   done
@@ -64,12 +69,27 @@ ks_stack_start() {
 
   local kwin
   kwin=$(wl_stage "$(command -v kwin_wayland)")
+  # KWin hands Xwayland's display and cookie to the programs it is told to start, each given
+  # as one command line.
+  [ -z "$xwayland" ] ||
+    x11=(--xwayland -- "sh -c 'echo \"\$DISPLAY \$XAUTHORITY\" >\"\$0.tmp\" && mv \"\$0.tmp\" \"\$0\"' $WL_WORK/x11.ready")
   # Fake input only without permission checks; script output only with its logging on.
   KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES='kwin_scripting=true' \
     wl_spawn "$WL_WORK/log/kwin.log" "$kwin" --virtual --width 1280 --height 1024 \
-    --scale "$KS_SCALE" --socket lumidrop-kde --no-lockscreen --no-global-shortcuts --no-kactivities
+    --scale "$KS_SCALE" --socket lumidrop-kde --no-lockscreen --no-global-shortcuts --no-kactivities \
+    "${x11[@]}"
   wl_wait_for 30 '[ -S "$XDG_RUNTIME_DIR/lumidrop-kde" ] && wl_bus_has org.kde.KWin' ||
     wl_fail "kwin_wayland did not start"
+  if [ -n "$xwayland" ]; then
+    wl_wait_for 20 '[ -s "$WL_WORK/x11.ready" ]' || wl_fail "KWin started no Xwayland"
+    local display auth
+    read -r display auth <"$WL_WORK/x11.ready"
+    [ -n "$display" ] || wl_fail "KWin started no Xwayland"
+    # For stack-guard.sh, which removes the display's socket and lock should KWin be killed.
+    echo "$display" >"$WL_WORK/x11-display"
+    export DISPLAY=$display
+    [ -z "$auth" ] || export XAUTHORITY=$auth
+  fi
   export WAYLAND_DISPLAY=lumidrop-kde
   # The bus started before the display existed; what it starts from now on needs it.
   wl_run dbus-send --session --dest=org.freedesktop.DBus /org/freedesktop/DBus \

@@ -2,10 +2,17 @@
 # A person sniffs on KDE Plasma (kwin_wayland 5.27): the pick window covers the output with the
 # snapshot drawn pixel for pixel at scales 1 and 2, the square shows the pixel under the
 # pointer, a release picks it, and KWin's close request ends a sniff without a change.
-# Usage: kde_sniff_e2e.sh [SCALE]
+# With "xcb" the session has Xwayland and the program runs on it as an X11 client (Qt told to
+# use xcb, as where its Wayland plugin is missing): the snapshot still comes from the portal.
+# Usage: kde_sniff_e2e.sh [SCALE] [xcb]
 source "$(dirname "$0")/kde-app.sh"
 
-ks_stack_start --scale "${1:-1}"
+if [ "${2:-}" = xcb ]; then
+  ks_stack_start --scale "${1:-1}" --xwayland
+  APP_ENV=(QT_QPA_PLATFORM=xcb)
+else
+  ks_stack_start --scale "${1:-1}"
+fi
 s=$KS_SCALE W=1280 H=1024
 start_pattern
 start_app

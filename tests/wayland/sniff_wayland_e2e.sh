@@ -4,16 +4,23 @@
 # its own: the pick window covers the output with the snapshot (the main window in it as it
 # was) and the preview square beside the pointer, Escape does nothing, a release of any button
 # picks the pixel under the pointer, also without a move, and a close request ends a sniff
-# without a change.
-# Usage: sniff_wayland_e2e.sh [SCALE]
+# without a change. With "xwayland" the session also has Xwayland, as real ones do, and Qt
+# chooses its platform itself: it must still run, and sniff, as a Wayland client.
+# Usage: sniff_wayland_e2e.sh [SCALE] [xwayland]
 source "$(dirname "$0")/app.sh"
 
-wl_stack_start --size 1280x1024 --scale "${1:-1}"
+if [ "${2:-}" = xwayland ]; then
+  wl_stack_start --size 1280x1024 --scale "${1:-1}" --xwayland
+  APP_ENV=(-u QT_QPA_PLATFORM)
+else
+  wl_stack_start --size 1280x1024 --scale "${1:-1}"
+fi
 s=$WL_SCALE
 # Layout size of the output.
 W=$((1280 / s)) H=$((1024 / s))
 start_pattern
 start_app
+[ "$(app_shell)" = xdg_shell ] || wl_fail "the program is a $(app_shell) client, not a Wayland one"
 read -r ax ay aw ah <<<"$APP_RECT"
 before=$(panel_colour)
 

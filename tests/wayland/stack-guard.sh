@@ -81,6 +81,21 @@ if [ ${#left[@]} -gt 0 ]; then
   wait_gone 2 running "${left[@]}"
 fi
 
+# Xwayland's display (sway's, written by stack.sh): its socket and lock are the machine's,
+# in /tmp; sway removes them when it ends normally, not when it is killed.
+if [ -s "$work/x11-display" ]; then
+  number=$(tr -dc 0-9 <"$work/x11-display")
+  lock=/tmp/.X$number-lock
+  if [ -n "$number" ] && [ -f "$lock" ]; then
+    holder=$(tr -dc 0-9 <"$lock")
+    if [ -z "$holder" ] || ! running "$holder"; then
+      rm -f "$lock"
+      # Another server may have the number by now; its socket is listened on.
+      grep -q " /tmp/.X11-unix/X$number\$" /proc/net/unix || rm -f "/tmp/.X11-unix/X$number"
+    fi
+  fi
+fi
+
 # A FUSE service ended at the bound (the document portal, in the runtime folder) leaves its
 # mount behind, which would keep the folder from being removed.
 while read -r _ mount _; do

@@ -2,10 +2,12 @@
 # backend, its own D-Bus session bus, PipeWire, xdg-desktop-portal-wlr and xdg-desktop-portal.
 #
 # Source it, then:
-#   wl_stack_start [--size WxH] [--scale S] [--at X,Y] [--second WxH,X,Y,S] [--debug]
-#                                       starts everything; stopped again on exit. The output
+#   wl_stack_start [--size WxH] [--scale S] [--at X,Y] [--second WxH,X,Y,S] [--xwayland]
+#                  [--debug]            starts everything; stopped again on exit. The output
 #                                       HEADLESS-1 (Qt's primary screen) at layout X,Y, a second
-#                                       output HEADLESS-2 if asked for, sway's debug log if asked
+#                                       output HEADLESS-2 if asked for, Xwayland as real sessions
+#                                       have it (started at the first X client; its display in
+#                                       WL_X11_DISPLAY) if asked for, sway's debug log if asked
 #                                       for; the layout's top-left corner must be 0,0
 #   wl_stage FILE                       copies an executable where the stack's user can run it
 #   wl_run CMD...                       runs a client on the stack (as the stack's user)
@@ -35,6 +37,8 @@ WL_X=0
 WL_Y=0
 WL_SECOND=
 WL_DEBUG=
+WL_XWAYLAND=disable
+WL_X11_DISPLAY=
 WL_AS=()
 
 wl_fail() {
@@ -112,12 +116,14 @@ wl_make_work() {
 }
 
 wl_stack_start() {
+  WL_XWAYLAND=disable WL_X11_DISPLAY=
   while [ $# -gt 0 ]; do
     case $1 in
       --size) IFS=x read -r WL_WIDTH WL_HEIGHT <<<"$2"; shift 2 ;;
       --scale) WL_SCALE=$2; shift 2 ;;
       --at) IFS=, read -r WL_X WL_Y <<<"$2"; shift 2 ;;
       --second) WL_SECOND=$2; shift 2 ;;
+      --xwayland) WL_XWAYLAND=enable; shift ;;
       --debug) WL_DEBUG=-d; shift ;;
       *) wl_fail "wl_stack_start: unknown option $1" ;;
     esac
@@ -154,17 +160,24 @@ wl_stack_start() {
     WLR_HEADLESS_OUTPUTS=2
   fi
   cat >"$WL_WORK/sway.conf" <<EOF
-xwayland disable
+xwayland $WL_XWAYLAND
 $outputs
 default_border none
 default_floating_border none
 focus_follows_mouse no
-exec sh -c 'echo "\$WAYLAND_DISPLAY \$SWAYSOCK" >"$WL_WORK/sway.tmp" && mv "$WL_WORK/sway.tmp" "$WL_WORK/sway.ready"'
+exec sh -c 'echo "\$WAYLAND_DISPLAY \$SWAYSOCK \${DISPLAY:-}" >"$WL_WORK/sway.tmp" && mv "$WL_WORK/sway.tmp" "$WL_WORK/sway.ready"'
 EOF
   wl_spawn "$WL_WORK/log/sway.log" sway $WL_DEBUG -c "$WL_WORK/sway.conf"
   wl_wait_for 10 '[ -s "$WL_WORK/sway.ready" ]' || wl_fail "sway did not start"
   local socket swaysock
-  read -r socket swaysock <"$WL_WORK/sway.ready"
+  read -r socket swaysock WL_X11_DISPLAY <"$WL_WORK/sway.ready"
+  if [ "$WL_XWAYLAND" != disable ]; then
+    [ -n "$WL_X11_DISPLAY" ] || wl_fail "sway started no Xwayland"
+    # For stack-guard.sh, which removes the display's socket and lock should sway be killed.
+    echo "$WL_X11_DISPLAY" >"$WL_WORK/x11-display"
+    # As in a real session, every client sees both displays.
+    export DISPLAY=$WL_X11_DISPLAY
+  fi
   export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$socket" SWAYSOCK=$swaysock
 
   # Started after sway, so that the services the bus activates find the display.
