@@ -11,12 +11,14 @@
 #include "FuzzScratch.hpp"
 #include "SettingsError.hpp"
 #include "SettingsStore.hpp"
+#include "XmlDocument.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -281,12 +283,20 @@ struct Snapshot {
     }
 };
 
+// opendir rather than directory_iterator, whose allocations showed in the target's profile.
 std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
     std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored))
-        if (entry.path() != skip)
-            names.push_back(entry.path().filename().string());
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    const std::string skipped = skip.filename().string();
+    const bool skipping = !skip.empty() && skip.parent_path() == folder;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && !(skipping && name == skipped))
+            names.push_back(name);
+    }
+    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -394,16 +404,37 @@ public:
                                                         writtenForm(kept));
         }
         check(after.others.empty(), label + ": something left beside the file");
-        // Every key the file holds reads back; of the others one is enough, since the file's
-        // bytes are already known to hold no more (each read parses the whole file again).
-        bool absentRead = false;
-        for (int k = 0; k < 13; ++k) {
+        // Every key the file holds reads back. The store parses the whole file again for
+        // each read, so the tree is read once with the store's own parser and looked up as the
+        // store does; through readString go one key the file holds (the last written, which
+        // the input chooses) and one it does not, which were most of the target's time.
+        if (!kept.empty()) {
+            const lumidrop::XmlDocument document = lumidrop::XmlDocument::parse(after.bytes, "-");
+            const lumidrop::XmlElement* root = document.root().findChild("root");
+            check(document.root().name == "CONFIG" && root != nullptr,
+                  label + ": no root element read back");
+            for (int k = 0; k < 13; ++k) {
+                const std::string* read = root->findAttribute(kKeys[k]);
+                const auto it = kept.find(k);
+                check(it == kept.end() ? read == nullptr : read != nullptr && *read == it->second,
+                      label + ": " + kKeys[k] + " parses back as \"" + (read ? *read : "") + "\"");
+            }
+        }
+        const auto readBack = [&](int k) {
             const auto it = kept.find(k);
-            if (it == kept.end() && std::exchange(absentRead, true))
-                continue;
             const std::string read = store_.readString(kKeys[k], "\x01(absent)");
             check(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
                   label + ": " + kKeys[k] + " reads back as \"" + read + "\"");
+        };
+        if (!writes.empty())
+            readBack(writes.back().key);
+        else if (!kept.empty())
+            readBack(kept.begin()->first);
+        for (int k = 0; k < 13; ++k) {
+            if (kept.find(k) == kept.end()) {
+                readBack(k);
+                break;
+            }
         }
         for (const auto& w : writes) {
             if (oneByOne && w.key < 2)
@@ -444,6 +475,13 @@ bool changesNothing(const Kept& old, const std::vector<Write>& writes) {
 }
 
 } // namespace
+
+// ASan's quarantine of freed memory, 256 MiB by default, made every free cost a tenth of the
+// write target's time in cache misses. One input frees well under 8 MiB, so a use after free
+// within an input is still caught.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path folder = lumidrop::fuzz::scratchFolder() / "work";
