@@ -11,12 +11,14 @@
 #include "FuzzScratch.hpp"
 #include "SettingsError.hpp"
 #include "SettingsStore.hpp"
+#include "XmlDocument.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -70,10 +72,13 @@ private:
     std::abort();
 }
 
-void check(bool ok, const std::string& what) {
-    if (!ok)
-        fault(what);
-}
+// A macro so that the message, which may copy the whole file, is only composed on a failure:
+// composed for every check, it showed in the target's profile.
+#define CHECK(ok, what)                                                                            \
+    do {                                                                                           \
+        if (!(ok))                                                                                 \
+            fault(what);                                                                           \
+    } while (false)
 
 // UTF-8 of any code point, surrogates included (which makes those bytes invalid UTF-8).
 void appendCodePoint(std::string& out, char32_t c) {
@@ -281,12 +286,20 @@ struct Snapshot {
     }
 };
 
+// opendir rather than directory_iterator, whose allocations showed in the target's profile.
 std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
     std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored))
-        if (entry.path() != skip)
-            names.push_back(entry.path().filename().string());
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    const std::string skipped = skip.filename().string();
+    const bool skipping = !skip.empty() && skip.parent_path() == folder;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && !(skipping && name == skipped))
+            names.push_back(name);
+    }
+    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -386,45 +399,66 @@ public:
                 const std::string& label) {
         const Snapshot after = take(path_, true);
         if (kept.empty()) {
-            check(!after.exists, label + ": file left where no key was written");
+            CHECK(!after.exists, label + ": file left where no key was written");
         } else {
-            check(after.exists && !after.folder, label + ": no file written");
-            check(after.bytes == writtenForm(kept), label + ": file is not the written form:\n" +
+            CHECK(after.exists && !after.folder, label + ": no file written");
+            CHECK(after.bytes == writtenForm(kept), label + ": file is not the written form:\n" +
                                                         after.bytes + "\nexpected:\n" +
                                                         writtenForm(kept));
         }
-        check(after.others.empty(), label + ": something left beside the file");
-        // Every key the file holds reads back; of the others one is enough, since the file's
-        // bytes are already known to hold no more (each read parses the whole file again).
-        bool absentRead = false;
-        for (int k = 0; k < 13; ++k) {
+        CHECK(after.others.empty(), label + ": something left beside the file");
+        // Every key the file holds reads back. The store parses the whole file again for
+        // each read, so the tree is read once with the store's own parser and looked up as the
+        // store does; through readString go one key the file holds (the last written, which
+        // the input chooses) and one it does not, which were most of the target's time.
+        if (!kept.empty()) {
+            const lumidrop::XmlDocument document = lumidrop::XmlDocument::parse(after.bytes, "-");
+            const lumidrop::XmlElement* root = document.root().findChild("root");
+            CHECK(document.root().name == "CONFIG" && root != nullptr,
+                  label + ": no root element read back");
+            for (int k = 0; k < 13; ++k) {
+                const std::string* read = root->findAttribute(kKeys[k]);
+                const auto it = kept.find(k);
+                CHECK(it == kept.end() ? read == nullptr : read != nullptr && *read == it->second,
+                      label + ": " + kKeys[k] + " parses back as \"" + (read ? *read : "") + "\"");
+            }
+        }
+        const auto readBack = [&](int k) {
             const auto it = kept.find(k);
-            if (it == kept.end() && std::exchange(absentRead, true))
-                continue;
             const std::string read = store_.readString(kKeys[k], "\x01(absent)");
-            check(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
+            CHECK(read == (it == kept.end() ? std::string("\x01(absent)") : it->second),
                   label + ": " + kKeys[k] + " reads back as \"" + read + "\"");
+        };
+        if (!writes.empty())
+            readBack(writes.back().key);
+        else if (!kept.empty())
+            readBack(kept.begin()->first);
+        for (int k = 0; k < 13; ++k) {
+            if (kept.find(k) == kept.end()) {
+                readBack(k);
+                break;
+            }
         }
         for (const auto& w : writes) {
             if (oneByOne && w.key < 2)
-                check(store_.readInteger(kKeys[w.key], w.number ^ 1) == w.number,
+                CHECK(store_.readInteger(kKeys[w.key], w.number ^ 1) == w.number,
                       label + ": position does not read back");
         }
         const std::optional<std::string> again = apply(writes, oneByOne);
-        check(!again, label + ": the same values again fail: " + again.value_or(""));
-        check(take(path_, false) == after, label + ": writing the same values again wrote");
+        CHECK(!again, label + ": the same values again fail: " + again.value_or(""));
+        CHECK(take(path_, false) == after, label + ": writing the same values again wrote");
     }
 
     void expectFailure(const std::optional<std::string>& failure, const Snapshot& before,
                        const std::string& label) {
-        check(failure.has_value(), label + ": the write did not fail");
-        check(take(path_, false) == before, label + ": a failed write changed what was there");
+        CHECK(failure.has_value(), label + ": the write did not fail");
+        CHECK(take(path_, false) == before, label + ": a failed write changed what was there");
     }
 
     void expectCreateFailure(const std::optional<std::string>& failure, const Snapshot& before,
                              const std::string& label) {
         expectFailure(failure, before, label);
-        check(*failure == "Unable to create file \"" + path_.string() + "\"",
+        CHECK(*failure == "Unable to create file \"" + path_.string() + "\"",
               label + ": wrong message " + *failure);
     }
 
@@ -445,6 +479,13 @@ bool changesNothing(const Kept& old, const std::vector<Write>& writes) {
 
 } // namespace
 
+// ASan's quarantine of freed memory, 256 MiB by default, made every free cost a tenth of the
+// write target's time in cache misses. One input frees well under 8 MiB, so a use after free
+// within an input is still caught.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path folder = lumidrop::fuzz::scratchFolder() / "work";
     const fs::path path = folder / "lumidrop.cfg";
@@ -460,7 +501,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: { // nothing there
         const std::vector<Write> writes = makeWrites(in, oneByOne);
         const auto failure = scenario.apply(writes, oneByOne);
-        check(!failure, "fresh folder: " + failure.value_or(""));
+        CHECK(!failure, "fresh folder: " + failure.value_or(""));
         scenario.verify(keptOf(writes), writes, oneByOne, "fresh folder");
         break;
     }
@@ -468,7 +509,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: { // the same, read-only
         const std::vector<Write> previous = makeWrites(in, false);
         const auto setup = scenario.apply(previous, false);
-        check(!setup, "previous file: " + setup.value_or(""));
+        CHECK(!setup, "previous file: " + setup.value_or(""));
         const Kept old = keptOf(previous);
         const std::vector<Write> writes = makeWrites(in, oneByOne);
         if (before == 3 && !old.empty())
@@ -479,14 +520,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (before == 3 && !old.empty()) {
             // Never replaced: the write goes through only if it finds every value there.
             if (changesNothing(old, writes)) {
-                check(!failure, "read-only file, same values: " + failure.value_or(""));
-                check(take(path, false) == was, "read-only file, same values: file touched");
+                CHECK(!failure, "read-only file, same values: " + failure.value_or(""));
+                CHECK(take(path, false) == was, "read-only file, same values: file touched");
             } else {
                 scenario.expectCreateFailure(failure, was, "read-only file");
             }
             break;
         }
-        check(!failure, "previous file: " + failure.value_or(""));
+        CHECK(!failure, "previous file: " + failure.value_or(""));
         Kept kept = keptOf(writes);
         if (oneByOne) {
             Kept merged = old;
@@ -495,7 +536,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kept = merged;
         }
         if (kept == old && !old.empty())
-            check(take(path, false) == was, "a write that changes nothing wrote");
+            CHECK(take(path, false) == was, "a write that changes nothing wrote");
         scenario.verify(kept, writes, oneByOne, "previous file");
         break;
     }
@@ -506,13 +547,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Snapshot was = take(path, false);
         const auto failure = scenario.apply(writes, oneByOne);
         if (writes.empty()) {
-            check(!failure, "folder, no values: " + failure.value_or(""));
-            check(take(path, false) == was, "folder, no values: folder touched");
+            CHECK(!failure, "folder, no values: " + failure.value_or(""));
+            CHECK(take(path, false) == was, "folder, no values: folder touched");
         } else {
             scenario.expectCreateFailure(failure, was, "folder");
         }
         for (const char* key : kKeys)
-            check(scenario.Store().readString(key, "-") == "-", "folder reads as a value");
+            CHECK(scenario.Store().readString(key, "-") == "-", "folder reads as a value");
         break;
     }
     case 4: { // anything at all, perhaps read-only
@@ -524,20 +565,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Snapshot was = take(path, true);
         const auto failure = scenario.apply(writes, oneByOne);
         if (readOnly) { // whatever it holds and however the write ends, it stays as it was
-            check(take(path, false) == was, "read-only file of any content changed");
+            CHECK(take(path, false) == was, "read-only file of any content changed");
         } else if (!oneByOne) { // a rewrite replaces whatever was there
-            check(!failure, "rewrite over any file: " + failure.value_or(""));
+            CHECK(!failure, "rewrite over any file: " + failure.value_or(""));
             scenario.verify(keptOf(writes), writes, false, "rewrite over any file");
         } else if (failure) {
             scenario.expectFailure(failure, was, "write into any file");
         } else {
             // The file was a settings document: the keys read back, the rest is its own.
             for (const auto& w : writes)
-                check(scenario.Store().readString(kKeys[w.key], "") == w.value.kept,
+                CHECK(scenario.Store().readString(kKeys[w.key], "") == w.value.kept,
                       std::string("write into any file: ") + kKeys[w.key] + " does not read back");
             const Snapshot after = take(path, true);
-            check(!scenario.apply(writes, true), "write into any file: second write fails");
-            check(take(path, false) == after, "write into any file: second write wrote");
+            CHECK(!scenario.apply(writes, true), "write into any file: second write fails");
+            CHECK(take(path, false) == after, "write into any file: second write wrote");
         }
         break;
     }

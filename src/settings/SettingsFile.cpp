@@ -116,8 +116,8 @@ bool writeAll(int fd, std::string_view content) {
 // A fresh name beside the settings file; O_EXCL makes sure nothing existing is reused, and
 // mode 0666 lets the umask decide the permissions as for any newly created file.
 int createTemporary(const std::string& fileName, std::string& tempName) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
+    // Seeded once per thread: a fresh seed for every write cost as much as the write on a tmpfs.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempName = fileName + ".tmp-";
