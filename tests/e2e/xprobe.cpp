@@ -213,11 +213,11 @@ void printWindowsOf(Display* display, Window window, Atom pidAtom, unsigned long
 }
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: xprobe pixel X Y | rect X Y W H | sum X Y W H | offpattern X Y W H | close WINDOW"
-        " | paint WINDOW RRGGBB | geometry WINDOW | windows PID"
-        " | pattern | desktop | above X Y W H RRGGBB | mark X Y W H RRGGBB\n");
+    std::fprintf(stderr,
+                 "usage: xprobe pixel X Y | rect X Y W H | windowrect WINDOW X Y W H | sum X Y W H"
+                 " | offpattern X Y W H | close WINDOW"
+                 " | paint WINDOW RRGGBB | geometry WINDOW | windows PID"
+                 " | pattern | desktop | above X Y W H RRGGBB | mark X Y W H RRGGBB\n");
     return 2;
 }
 
@@ -235,13 +235,18 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     int result = 0;
     if ((command == "pixel" && argc == 4) ||
-        ((command == "rect" || command == "sum" || command == "offpattern") && argc == 6)) {
-        const int x = std::atoi(argv[2]);
-        const int y = std::atoi(argv[3]);
+        ((command == "rect" || command == "sum" || command == "offpattern") && argc == 6) ||
+        (command == "windowrect" && argc == 7)) {
+        // windowrect reads a window's own pixels, as it holds them, not the screen.
+        const bool ofWindow = command == "windowrect";
+        const Drawable drawable = ofWindow ? std::strtoul(argv[2], nullptr, 0) : root;
+        char** at = ofWindow ? argv + 1 : argv;
+        const int x = std::atoi(at[2]);
+        const int y = std::atoi(at[3]);
         const bool area = command != "pixel";
-        const unsigned w = area ? static_cast<unsigned>(std::atoi(argv[4])) : 1;
-        const unsigned h = area ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
-        XImage* image = XGetImage(display, root, x, y, w, h, AllPlanes, ZPixmap);
+        const unsigned w = area ? static_cast<unsigned>(std::atoi(at[4])) : 1;
+        const unsigned h = area ? static_cast<unsigned>(std::atoi(at[5])) : 1;
+        XImage* image = XGetImage(display, drawable, x, y, w, h, AllPlanes, ZPixmap);
         if (image == nullptr) {
             std::fprintf(stderr, "xprobe: cannot read the screen\n");
             result = 1;
