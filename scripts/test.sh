@@ -13,8 +13,4 @@ unset DISPLAY WAYLAND_DISPLAY
 # eight at once the machine, not the program, sets their pace.
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
-# Tests labelled "unsteady" still fail now and then for a reason not yet found; they are left out
-# of the run, by name, rather than run again until they pass.
-unsteady=$(ctest --preset "$preset" -N -L unsteady | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
-[ -z "$unsteady" ] || echo "Left out as unsteady (ctest --preset $preset -L unsteady runs them): $unsteady"
-exec ctest --preset "$preset" -j "$jobs" -LE unsteady
+exec ctest --preset "$preset" -j "$jobs"
