@@ -121,10 +121,11 @@ void XcbCaptureTest::pickWindowShowsSnapshotAndSquare() {
         square.fill(qRgb(0xCC, 0x66, 0x33));
         return square;
     }());
-    // The outline inverts every other pixel of the snapshot under it.
+    // The outline inverts every other pixel of the snapshot under it; it reaches the screen
+    // apart from the fill, and may come a moment after it.
     const QRect frame = form.previewFrameRect();
-    const QRgb corner = screenNow().pixel(frame.topLeft());
-    QCOMPARE(corner & 0xFFFFFFu, (before.pixel(frame.topLeft()) ^ 0xFFFFFFu) & 0xFFFFFFu);
+    QTRY_COMPARE(screenNow().pixel(frame.topLeft()) & 0xFFFFFFu,
+                 (before.pixel(frame.topLeft()) ^ 0xFFFFFFu) & 0xFFFFFFu);
 
     form.showPreview(QPoint(snapshot.width() - 200, snapshot.height() - 100), 0x00FF00u);
     form.hidePreview();
