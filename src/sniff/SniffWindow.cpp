@@ -246,10 +246,13 @@ void SniffWindow::paintEvent(QPaintEvent*) {
 // Under Wayland a client learns where the pointer is only from the surface it is over: the
 // position read when the window was made comes from the main window, as the program placed it,
 // and is stale wherever the compositor put that window elsewhere. The pick window's entry tells
-// where the pointer is at the start of the sniff.
+// where the pointer is at the start of the sniff, and shows the square there as a move would: the
+// pointer may not move again before the pick (mutter, say, hands it to the window late).
 void SniffWindow::enterEvent(QEnterEvent* event) {
-    if (onWayland())
+    if (onWayland()) {
         pointedPixel_ = pixelAt(event->scenePosition());
+        emit pointerMoved(pointedPixel_);
+    }
     QDialog::enterEvent(event);
 }
 

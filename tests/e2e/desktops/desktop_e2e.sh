@@ -19,6 +19,7 @@ fail() {
 }
 
 DESKTOP=${LUMIDROP_E2E_DESKTOP:?}
+panel_from_window_under_mutter "$DESKTOP"
 start_desktop_xvfb "$DESKTOP"
 start_desktop "$DESKTOP"
 ABOVE_COLOUR=C0FFEE

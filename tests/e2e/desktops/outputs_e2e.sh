@@ -18,14 +18,7 @@ fail() {
 }
 
 DESKTOP=${LUMIDROP_E2E_DESKTOP:?}
-# mutter 43 on these outputs now and then goes on showing the colour panel's old pixels after a
-# pick, for seconds and past later repaints around it, while the window holds the new ones; the
-# other window managers on the same server show them at once. Under mutter the panel's colour
-# is read from the window itself: a wrong pick, or a panel not repainted, still fails, and the
-# frozen image and the pick window are still read off the screen.
-if [ "$DESKTOP" = mutter ]; then
-  panel_colour() { "$XPROBE" windowrect "$APP_WINDOW" "$(scaled 252)" "$(scaled 91)" "$(scaled 96)" "$(scaled 59)"; }
-fi
+panel_from_window_under_mutter "$DESKTOP"
 SECOND_W=1280 SECOND_H=1024
 PRIMARY_X=$SECOND_W PRIMARY_W=1920 PRIMARY_H=1080
 PRIMARY_RIGHT=$((PRIMARY_X + PRIMARY_W - 1)) PRIMARY_BOTTOM=$((PRIMARY_H - 1))

@@ -175,3 +175,15 @@ tint2_panel_shown() {
   set -- $probe "$2"
   wait_for "$3" "[ \"\$(pixel $1 $2)\" != \"\$(pattern_colour $1 $2)\" ]"
 }
+
+# panel_from_window_under_mutter DESKTOP: mutter 43 now and then goes on showing the colour
+# panel's old pixels after a pick, for seconds and past later repaints around it, while the
+# window holds the new ones; the other window managers on the same servers show them at once.
+# Under mutter the panel's colour is read from the window itself: a wrong pick, or a panel not
+# repainted, still fails, and the frozen image and the pick window are still read off the screen.
+panel_from_window_under_mutter() {
+  [ "$1" = mutter ] || return 0
+  panel_colour() {
+    "$XPROBE" windowrect "$APP_WINDOW" "$(scaled 252)" "$(scaled 91)" "$(scaled 96)" "$(scaled 59)"
+  }
+}
