@@ -28,24 +28,6 @@ exec {above_fd}< <(exec "$XPROBE" above 1500 300 200 150 $ABOVE_COLOUR 2>>"$E2E_
 read -r -t 10 -u "$above_fd" ABOVE_WINDOW || fail "no always-on-top window"
 wait_for 10 '[ "$(pixel 1600 375)" = "$ABOVE_COLOUR" ]' || fail "the always-on-top window is not drawn"
 
-# write_position X Y: a settings file that places the main window there.
-write_position() {
-  mkdir -p "$E2E_WORK/cwd"
-  printf '<?xml version="1.0"?>\r\n<CONFIG>\r\n  <root WinPosX="%s" WinPosY="%s"/>\r\n</CONFIG>\r\n' \
-    "$1" "$2" >"$E2E_WORK/cwd/lumidrop.cfg"
-}
-stored_position() {
-  sed -n 's/.*WinPosX="\([-0-9]*\)" WinPosY="\([-0-9]*\)".*/\1 \2/p' "$E2E_WORK/cwd/lumidrop.cfg"
-}
-# frame_origin: where the window manager put the main window's frame.
-frame_origin() {
-  read -r wx wy _ _ < <(window_geometry)
-  local extents
-  extents=$(xprop -id "$APP_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ,)
-  [ -n "$extents" ] || extents="0 0 0 0"
-  set -- $extents
-  echo "$((wx - $1)) $((wy - $3))"
-}
 # close_and_check X Y: closes the main window; the file must hold the place it was started at.
 close_and_check() {
   close_app

@@ -68,24 +68,6 @@ cp "$XDG_CONFIG_HOME/monitors.xml" "$XDG_CONFIG_HOME/cinnamon-monitors.xml"
 DESKTOP_PANELS=none start_desktop "$DESKTOP"
 [ "$(dummy_layout)" = "$LAYOUT" ] || fail "$DESKTOP changed the outputs to $(dummy_layout)"
 
-# write_position X Y: a settings file that places the main window there.
-write_position() {
-  mkdir -p "$E2E_WORK/cwd"
-  printf '<?xml version="1.0"?>\r\n<CONFIG>\r\n  <root WinPosX="%s" WinPosY="%s"/>\r\n</CONFIG>\r\n' \
-    "$1" "$2" >"$E2E_WORK/cwd/lumidrop.cfg"
-}
-stored_position() {
-  sed -n 's/.*WinPosX="\([-0-9]*\)" WinPosY="\([-0-9]*\)".*/\1 \2/p' "$E2E_WORK/cwd/lumidrop.cfg"
-}
-# frame_origin: where the window manager put the main window's frame.
-frame_origin() {
-  read -r wx wy _ _ < <(window_geometry)
-  local extents
-  extents=$(xprop -id "$APP_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ,)
-  [ -n "$extents" ] || extents="0 0 0 0"
-  set -- $extents
-  echo "$((wx - $1)) $((wy - $3))"
-}
 # start_at X Y: the program started with its window stored there; the window manager puts it
 # there.
 start_at() {
