@@ -15,6 +15,16 @@ else
   gs_stack_start --scale "${1:-1}" --screenshots yes
 fi
 s=$GS_SCALE W=1280 H=1024
+# square_fill_at DX DY: where the preview square's fill starts for the pointer on device pixel
+# DX DY. The square lies beside the pointer towards the monitor's middle: below and right of it
+# in the top-left quarter, above or left of it past the middle. The shell does not always put
+# the main window, and so Sniff, in the top half.
+square_fill_at() {
+  local x=$(($1 + 11)) y=$(($2 + 11))
+  [ $((2 * $1)) -lt $((W * s)) ] || x=$(($1 - 59))
+  [ $((2 * $2)) -lt $((H * s)) ] || y=$(($2 - 59))
+  echo "$x $y"
+}
 start_pattern
 start_app
 before=$(panel_colour)
@@ -59,7 +69,7 @@ if [ $((px + 60)) -gt "$ax" ] && [ "$px" -lt $((ax + aw)) ] && [ $((py + 60)) -g
 fi
 pick_move "$px" "$py"
 dx=$((px * s)) dy=$((py * s))
-fill() { device_rect_colour $((dx + 11)) $((dy + 11)) 48 48; }
+fill() { device_rect_colour $(square_fill_at $dx $dy) 48 48; }
 wl_wait_for 5 '[ "$(fill)" = "$(wl_pattern_colour $dx $dy)" ]' ||
   wl_fail "fill shows $(fill), expected $(wl_pattern_colour $dx $dy)"
 
@@ -69,7 +79,7 @@ tx=$((W - 46)) ty=$((H - 57))
 pick_move "$tx.5" "$ty.5"
 tdx=$(awk -v v="$tx.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
 tdy=$(awk -v v="$ty.5" -v s="$s" 'BEGIN { printf "%d", v * s }')
-wl_wait_for 5 '[ "$(device_rect_colour $((tdx - 59)) $((tdy - 59)) 48 48)" = "$(wl_pattern_colour $tdx $tdy)" ]' ||
+wl_wait_for 5 '[ "$(device_rect_colour $(square_fill_at $tdx $tdy) 48 48)" = "$(wl_pattern_colour $tdx $tdy)" ]' ||
   wl_fail "the square did not follow the pointer to the bottom-right corner"
 gs_click left
 wait_pick_window_gone
@@ -86,7 +96,7 @@ read -r ax ay _ _ <<<"$APP_RECT"
 # Xwayland passes on no motion to where the pointer is already: one pixel aside first.
 [ "${2:-}" != xcb ] || gs_move $((ax + 301)) $((ay + 25))
 pick_move $((ax + 300)) $((ay + 25))
-sqx=$(((ax + 300) * s + 11)) sqy=$(((ay + 25) * s + 11))
+read -r sqx sqy < <(square_fill_at $(((ax + 300) * s)) $(((ay + 25) * s)))
 wl_wait_for 5 '[ "$(device_rect_colour $sqx $sqy 48 48)" != mixed ]' ||
   wl_fail "no preview square beside the pointer over Sniff"
 under=$(gs_pixel $((ax + 300)) $((ay + 25)))
