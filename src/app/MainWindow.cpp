@@ -595,10 +595,17 @@ void MainWindow::sniff() {
     QScreen* screen = QGuiApplication::primaryScreen();
     // The click has left the button drawn pressed until the next paint; the snapshot must show
     // the desktop as the user sees it apart from the cursor.
-    drawOnScreenNow(sniffButton);
+    bool onScreen = drawOnScreenNow(sniffButton);
     // Taken before the pick window exists, so it shows the desktop as it was at the click. A
     // failure here shows no window and changes nothing.
     Snapshot snapshot = capture->take(*screen);
+    // The screen can show the button as it drew itself, and then one more frame of it pressed
+    // (marco does): such a snapshot is taken again.
+    for (int again = 0;
+         onScreen && again < 3 && !showsAsDrawn(snapshot.image(), screen, sniffButton); ++again) {
+        onScreen = drawOnScreenNow(sniffButton);
+        snapshot = capture->take(*screen);
+    }
     // However the sniff ends, and only once the modal wait has returned: pointer events queued
     // behind the pick still read the snapshot, which goes with the window.
     const auto cleanUp = qScopeGuard([this] {

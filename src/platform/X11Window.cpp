@@ -2,6 +2,7 @@
 
 #include "Xwayland.hpp"
 
+#include <QImage>
 #include <QWidget>
 
 #ifdef LUMIDROP_X11
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,22 +177,24 @@ bool composited(xcb_connection_t* connection, int screenNumber) {
     return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
-} // namespace
+// Where a widget lies in its window and on the root window, in device pixels, on a composited
+// desktop other than Xwayland: only there can the screen show a widget otherwise than it drew
+// itself. Xwayland's root window holds no desktop to compare with, though its window manager
+// claims to composite.
+struct OnScreen {
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    xcb_window_t window;
+    QRect inWindow;
+    QRect onRoot;
+};
 
-void drawOnScreenNow(QWidget* widget) {
-    widget->repaint();
+std::optional<OnScreen> composedPlace(QWidget* widget) {
     xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr)
-        return;
-    // The repaint is on the server once the question whether a compositor runs is answered.
-    const bool underCompositor = composited(connection, 0);
-    // A compositor shows the window's new pixels in one of its next frames: wait until the
-    // screen holds what the window holds. A busy machine's compositor can take a few hundred
-    // milliseconds; the bound is for a button something covers, which never matches.
-    // Xwayland's root window holds no desktop to compare with, though its window manager
-    // claims to composite.
-    if (!underCompositor || onXwayland())
-        return;
+    // The question whether a compositor runs is answered after every request sent before it,
+    // a repaint too.
+    if (connection == nullptr || !composited(connection, 0) || onXwayland())
+        return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QWidget* window = widget->window();
     const qreal ratio = widget->devicePixelRatioF();
@@ -206,18 +210,58 @@ void drawOnScreenNow(QWidget* widget) {
             nullptr),
         &std::free);
     if (!onRootReply)
-        return;
+        return std::nullopt;
     const QRect onRoot(QPoint(onRootReply->dst_x, onRootReply->dst_y), inWindow.size());
     // Partly off the screen there is no telling it; the server would refuse to read it too.
     if (!QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels).contains(onRoot))
-        return;
-    const std::vector<std::uint8_t> drawn = pixels(connection, id, inWindow);
+        return std::nullopt;
+    return OnScreen{connection, screen->root, id, inWindow, onRoot};
+}
+
+} // namespace
+
+bool drawOnScreenNow(QWidget* widget) {
+    widget->repaint();
+    const std::optional<OnScreen> place = composedPlace(widget);
+    if (!place)
+        return true;
+    const std::vector<std::uint8_t> drawn =
+        pixels(place->connection, place->window, place->inWindow);
     if (drawn.empty())
-        return;
+        return true;
+    // A compositor shows the window's new pixels in one of its next frames. A busy machine's
+    // compositor can take a few hundred milliseconds; the bound is for a widget something
+    // covers, which never matches.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (pixels(connection, screen->root, onRoot) != drawn &&
-           std::chrono::steady_clock::now() < deadline)
+    while (pixels(place->connection, place->root, place->onRoot) != drawn) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool showsAsDrawn(const QImage& screenImage, const QScreen* screen, QWidget* widget) {
+    const std::optional<OnScreen> place = composedPlace(widget);
+    if (!place || screenImage.format() != QImage::Format_RGB32)
+        return true;
+    const std::vector<std::uint8_t> drawn =
+        pixels(place->connection, place->window, place->inWindow);
+    const QRect inImage = place->onRoot.translated(-screen->geometry().topLeft());
+    const auto rowBytes = static_cast<std::size_t>(inImage.width()) * 4;
+    if (!screenImage.rect().contains(inImage) ||
+        drawn.size() != rowBytes * static_cast<std::size_t>(inImage.height()))
+        return true;
+    // Both hold a pixel as blue, green, red and a fourth byte that carries nothing.
+    for (int row = 0; row < inImage.height(); ++row) {
+        const std::uint8_t* shown = screenImage.constScanLine(inImage.y() + row) + inImage.x() * 4;
+        const std::uint8_t* own = drawn.data() + static_cast<std::size_t>(row) * rowBytes;
+        for (std::size_t i = 0; i < rowBytes; i += 4) {
+            if (!std::equal(shown + i, shown + i + 3, own + i))
+                return false;
+        }
+    }
+    return true;
 }
 
 #else
@@ -225,8 +269,13 @@ void drawOnScreenNow(QWidget* widget) {
 void keepOutOfTaskbar(QWidget*) {}
 void keepFullScreenOn(QWidget*, const QScreen*) {}
 void forbidResize(QWidget*) {}
-void drawOnScreenNow(QWidget* widget) {
+bool drawOnScreenNow(QWidget* widget) {
     widget->repaint();
+    return true;
+}
+
+bool showsAsDrawn(const QImage&, const QScreen*, QWidget*) {
+    return true;
 }
 
 #endif

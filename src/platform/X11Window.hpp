@@ -1,5 +1,6 @@
 #pragma once
 
+class QImage;
 class QScreen;
 class QWidget;
 
@@ -20,7 +21,13 @@ void keepFullScreenOn(QWidget* window, const QScreen* screen);
 void forbidResize(QWidget* window);
 
 // Paints the widget now and waits until the X server has drawn it, on a composited desktop
-// until the screen shows it, for at most a few frames.
-void drawOnScreenNow(QWidget* widget);
+// until the screen shows it, for at most a few frames. False when the screen did not come to
+// show it.
+bool drawOnScreenNow(QWidget* widget);
+
+// Whether an image of the screen, its first pixel at the screen's top left corner, shows the
+// widget as it last drew itself. A compositor can put up one more frame of the widget's old look
+// after the screen first showed the new one. True wherever that cannot be told.
+bool showsAsDrawn(const QImage& screenImage, const QScreen* screen, QWidget* widget);
 
 } // namespace lumidrop
