@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -286,20 +287,26 @@ struct Snapshot {
     }
 };
 
-// opendir rather than directory_iterator, whose allocations showed in the target's profile.
+// getdents64 into a buffer on the stack: directory_iterator's allocations and opendir's
+// 32 KiB buffer, made and freed for every listing, both showed in the target's profile.
 std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return names;
     const std::string skipped = skip.filename().string();
     const bool skipping = !skip.empty() && skip.parent_path() == folder;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && !(skipping && name == skipped))
-            names.push_back(name);
+    alignas(dirent64) char buffer[4096];
+    for (ssize_t n; (n = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != ".." && !(skipping && name == skipped))
+                names.emplace_back(name);
+        }
     }
-    ::closedir(dir);
+    ::close(fd);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -326,13 +333,13 @@ void clear(const fs::path& folder) {
         made = true;
         return;
     }
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-        if (entry.is_directory(ignored)) {
-            fs::remove_all(entry.path(), ignored);
-        } else if (::unlink(entry.path().c_str()) != 0) {
-            ::chmod(entry.path().c_str(), 0644);
-            fs::remove(entry.path(), ignored);
+    // A plain unlink takes files, read-only ones too; what it refuses is a folder.
+    for (const auto& name : names(folder, {})) {
+        const fs::path entry = folder / name;
+        if (::unlink(entry.c_str()) != 0) {
+            std::error_code ignored;
+            ::chmod(entry.c_str(), 0755);
+            fs::remove_all(entry, ignored);
         }
     }
 }
@@ -351,8 +358,8 @@ Snapshot take(const fs::path& path, bool age) {
         s.folder = S_ISDIR(st.st_mode);
         if (age && !s.folder) {
             const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-            ::utimensat(AT_FDCWD, path.c_str(), past, 0);
-            ::lstat(path.c_str(), &st);
+            if (::utimensat(AT_FDCWD, path.c_str(), past, 0) == 0)
+                st.st_mtim = past[1];
         }
         s.inode = st.st_ino;
         s.mtime = st.st_mtim;
@@ -480,10 +487,11 @@ bool changesNothing(const Kept& old, const std::vector<Write>& writes) {
 } // namespace
 
 // ASan's quarantine of freed memory, 256 MiB by default, made every free cost a tenth of the
-// write target's time in cache misses. One input frees well under 8 MiB, so a use after free
-// within an input is still caught.
+// write target's time in cache misses, and at 8 MiB new allocations still missed the cache on
+// the recycled chunks. The input that freed most in a run of the fuzzer freed under 1.5 MiB, so
+// a use after free within an input is still caught at 2 MiB.
 extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
+    return "quarantine_size_mb=2:thread_local_quarantine_size_kb=64";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

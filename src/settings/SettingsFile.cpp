@@ -133,19 +133,27 @@ int createTemporary(const std::string& fileName, std::string& tempName) {
 // The file a replacement writes: the name itself, or for a symbolic link (a settings file kept
 // in a dotfiles folder) the file it finally points to, so the link stays a link. Empty when the
 // link leads nowhere: there is no file to replace, and replacing the link would lose it.
-// (On Windows, where such links are rare, the name itself.)
-std::string replacedPath(const std::string& fileName) {
+// (On Windows, where such links are rare, the name itself.) `old` gets the status of that
+// file, all zero when there is none.
+std::string replacedPath(const std::string& fileName, struct stat& old) {
 #ifdef _WIN32
+    if (::stat(fileName.c_str(), &old) != 0)
+        old = {};
     return fileName;
 #else
-    struct stat st {};
-    if (::lstat(fileName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    if (::lstat(fileName.c_str(), &old) != 0) {
+        old = {};
+        return fileName;
+    }
+    if (!S_ISLNK(old.st_mode))
         return fileName;
     char* resolved = ::realpath(fileName.c_str(), nullptr);
     if (resolved == nullptr)
         return {};
     std::string target(resolved);
     std::free(resolved);
+    if (::stat(target.c_str(), &old) != 0)
+        old = {};
     return target;
 #endif
 }
@@ -191,7 +199,8 @@ std::string SettingsFile::readAll() const {
 }
 
 void SettingsFile::replace(std::string_view content) const {
-    const std::string path = replacedPath(fileName_);
+    struct stat old {};
+    const std::string path = replacedPath(fileName_, old);
     if (path.empty())
         throwCreateError();
     std::string tempName;
@@ -199,9 +208,8 @@ void SettingsFile::replace(std::string_view content) const {
     if (fd.get() < 0)
         throwCreateError();
 
-    struct stat old {};
     bool ok = true;
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (S_ISREG(old.st_mode))
         ok = copyPermissions(fd.get(), old);
     ok = ok && writeAll(fd.get(), content) && flushToDisk(fd.get());
     ok = fd.close() && ok;

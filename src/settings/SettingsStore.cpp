@@ -72,11 +72,9 @@ std::string address(const std::string& fileName) {
     return address;
 }
 
-} // namespace
-
-XmlDocument SettingsStore::openDocument() const {
-    const SettingsFile file(fileName);
-    const SettingsFile::State state = file.probe();
+// The document in `file`, which the caller has just probed.
+XmlDocument readDocument(const SettingsFile& file, SettingsFile::State state,
+                         const std::string& fileName) {
     if (state == SettingsFile::State::Missing || state == SettingsFile::State::Folder)
         return XmlDocument(kRootElement);
 
@@ -86,12 +84,11 @@ XmlDocument SettingsStore::openDocument() const {
     return document;
 }
 
-void SettingsStore::writeDocument(const XmlDocument& document) const {
+} // namespace
+
+XmlDocument SettingsStore::openDocument() const {
     const SettingsFile file(fileName);
-    const SettingsFile::State state = file.probe();
-    if (state == SettingsFile::State::Folder || state == SettingsFile::State::ReadOnly)
-        file.throwCreateError();
-    file.replace(document.toText());
+    return readDocument(file, file.probe(), fileName);
 }
 
 void SettingsStore::restore() {
@@ -126,11 +123,17 @@ std::int32_t SettingsStore::readInteger(const std::string& key, std::int32_t def
     }
 }
 
+// The file is probed once for both the read and the write.
 void SettingsStore::writeString(const std::string& key, const std::string& value) {
-    XmlDocument document = openDocument();
+    const SettingsFile file(fileName);
+    const SettingsFile::State state = file.probe();
+    XmlDocument document = readDocument(file, state, fileName);
     const KeyPath path = splitKey(rootNodePath, key);
-    if (findOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value)))
-        writeDocument(document);
+    if (!findOrCreate(document.root(), path).setAttribute(path.attribute, toXmlText(value)))
+        return;
+    if (state == SettingsFile::State::Folder || state == SettingsFile::State::ReadOnly)
+        file.throwCreateError();
+    file.replace(document.toText());
 }
 
 void SettingsStore::writeInteger(const std::string& key, std::int32_t value) {
@@ -143,7 +146,7 @@ void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string
     switch (state) {
     case SettingsFile::State::ReadOnly: {
         // The old file stays; so the writes must all find their value already there.
-        const XmlDocument document = openDocument();
+        const XmlDocument document = readDocument(file, state, fileName);
         for (const auto& [key, value] : values) {
             const KeyPath path = splitKey(rootNodePath, key);
             const XmlElement* element = find(document.root(), path);

@@ -46,7 +46,6 @@ public:
 
 private:
     XmlDocument openDocument() const;
-    void writeDocument(const XmlDocument& document) const;
 
     bool restored_ = false;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <random>
 
 namespace lumidrop {
 
@@ -131,7 +132,8 @@ struct TreeBuilder {
             return;
         try {
             bool bad = hasLatin1OnlyNameCharacter(name);
-            for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
+            std::size_t count = 0;
+            for (const XML_Char** a = atts; a[0] != nullptr; a += 2, ++count)
                 bad = bad || hasLatin1OnlyNameCharacter(a[0]);
             if (bad) {
                 self->reject(XML_ERROR_INVALID_TOKEN);
@@ -141,6 +143,7 @@ struct TreeBuilder {
                 self->flushText();
             XmlElement element;
             element.name = name;
+            element.attributes.reserve(count);
             for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
                 element.attributes.emplace_back(a[0], a[1]);
             self->open.push_back(std::move(element));
@@ -185,6 +188,34 @@ struct TreeBuilder {
 struct ParserFree {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
+
+using Parser = std::unique_ptr<XML_ParserStruct, ParserFree>;
+
+// Files this large get a parser of their own, so that the one kept below does not hold on to a
+// buffer of their size.
+constexpr std::size_t kKeptParserLimit = 64 * 1024;
+
+// One parser per thread, reset for every document: the store parses the file again for every
+// read and write, and creating and freeing expat's tables and buffers each time was most of
+// the allocations of a parse. The hash salt, drawn once per thread, spares a call for fresh
+// entropy on every document.
+XML_Parser parserFor(std::size_t size, Parser& single) {
+    thread_local Parser kept;
+    thread_local const unsigned long salt = [] {
+        std::random_device random;
+        return static_cast<unsigned long>(static_cast<unsigned long long>(random()) << 32 ^
+                                          random());
+    }();
+    Parser& parser = size <= kKeptParserLimit ? kept : single;
+    if (!parser)
+        parser.reset(XML_ParserCreate(nullptr));
+    else if (!XML_ParserReset(parser.get(), nullptr))
+        parser.reset(XML_ParserCreate(nullptr));
+    if (!parser)
+        throw std::bad_alloc();
+    XML_SetHashSalt(parser.get(), salt);
+    return parser.get();
+}
 
 void appendIndent(std::string& out, int depth) {
     out += "\r\n";
@@ -300,6 +331,17 @@ void appendElement(std::string& out, const XmlElement& element, int depth, bool 
     out += '>';
 }
 
+// The written form's size but for escapes, indents and closing tags: enough to build most
+// documents without growing the string.
+std::size_t sizeWithoutEscapes(const XmlElement& element) {
+    std::size_t size = element.name.size() + element.text.size() + 8;
+    for (const auto& [name, value] : element.attributes)
+        size += name.size() + value.size() + 4;
+    for (const auto& child : element.children)
+        size += sizeWithoutEscapes(child);
+    return size;
+}
+
 } // namespace
 
 XmlDocument::XmlDocument(std::string rootName) {
@@ -307,19 +349,18 @@ XmlDocument::XmlDocument(std::string rootName) {
 }
 
 XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& address) {
-    std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
-    if (!parser)
-        throw std::bad_alloc();
+    Parser single;
+    const XML_Parser parser = parserFor(bytes.size(), single);
     TreeBuilder builder;
-    builder.parser = parser.get();
+    builder.parser = parser;
     builder.utf8Bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    XML_SetUserData(parser.get(), &builder);
-    XML_SetElementHandler(parser.get(), &TreeBuilder::onStart, &TreeBuilder::onEnd);
-    XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::onText);
-    XML_SetXmlDeclHandler(parser.get(), &TreeBuilder::onXmlDecl);
+    XML_SetUserData(parser, &builder);
+    XML_SetElementHandler(parser, &TreeBuilder::onStart, &TreeBuilder::onEnd);
+    XML_SetCharacterDataHandler(parser, &TreeBuilder::onText);
+    XML_SetXmlDeclHandler(parser, &TreeBuilder::onXmlDecl);
     // No external entity handler is installed, so external entities and the external DTD
     // subset are never fetched; expat's amplification limit bounds internal expansion.
-    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
     // Input up to a broken surrogate goes to expat, so that an earlier fault is still its own.
     const BrokenUnit broken = firstUnpairedHighSurrogate(bytes);
@@ -331,7 +372,7 @@ XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& addres
     do {
         const std::size_t n = std::min(chunk, readable.size() - offset);
         const bool last = complete && offset + n == readable.size();
-        status = XML_Parse(parser.get(), readable.data() + offset, static_cast<int>(n),
+        status = XML_Parse(parser, readable.data() + offset, static_cast<int>(n),
                            last ? XML_TRUE : XML_FALSE);
         offset += n;
     } while (status == XML_STATUS_OK && offset < readable.size());
@@ -346,12 +387,12 @@ XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& addres
         std::rethrow_exception(builder.failure);
     if (status != XML_STATUS_OK) {
         const bool own = builder.ownError != XML_ERROR_NONE;
-        const XML_Error code = own ? builder.ownError : XML_GetErrorCode(parser.get());
+        const XML_Error code = own ? builder.ownError : XML_GetErrorCode(parser);
         const std::string reason = code == XML_ERROR_NO_ELEMENTS && !builder.sawRoot
                                        ? std::string("Root element is missing")
                                        : std::string(XML_ErrorString(code));
-        const XML_Size line = own ? builder.badLine : XML_GetCurrentLineNumber(parser.get());
-        const XML_Size column = own ? builder.badColumn : XML_GetCurrentColumnNumber(parser.get());
+        const XML_Size line = own ? builder.badLine : XML_GetCurrentLineNumber(parser);
+        const XML_Size column = own ? builder.badColumn : XML_GetCurrentColumnNumber(parser);
         throw SettingsError("In '" + address + "' (line " + std::to_string(line) + " pos " +
                             std::to_string(column + 1) + "): " + reason);
     }
@@ -362,7 +403,9 @@ XmlDocument XmlDocument::parse(std::string_view bytes, const std::string& addres
 }
 
 std::string XmlDocument::toText() const {
-    std::string out = "<?xml version=\"1.0\"?>";
+    std::string out;
+    out.reserve(sizeWithoutEscapes(root_) + 32);
+    out += "<?xml version=\"1.0\"?>";
     appendElement(out, root_, 0, false);
     out += "\r\n";
     return out;
