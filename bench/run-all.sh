@@ -169,9 +169,11 @@ the screen shows read back from the screen at probe points of a wallpaper that t
 repaints before each look (release of the Sniff button until the whole screen shows the frozen
 picture; a move until the square is at its new place and gone from the old one; a pick until
 the screen is live again), memory from /proc; medians, both sizes and all programs taking turns
-sniff by sniff in rounds, every instance's first sniff included. The 95% range is the ratio's
-interval from drawing whole rounds again (paired bootstrap, 4000 draws): met is "yes" when all
-of it meets the goal, "no" when none of it does, "unclear" otherwise. The floors are bare Qt programs
+sniff by sniff in $(get sniff.rounds) rounds (96 at least, up to 144 while a goal's range holds
+the goal), Lumidrop and floor a back to back, every instance's first sniff included. A sniff
+ratio is the median of the rounds' ratios, its 95% range the interval from drawing the rounds
+again (bootstrap, 4000 draws): met is "yes" when all of it meets the goal, "no" when none of
+it does, "unclear" otherwise. The floors are bare Qt programs
 (bench/BareSniff.cpp) that show the screen in a frameless full-screen window:
   a  MIT-SHM capture into a new segment each sniff, its pixmap the background of a new window
      (the map shows the picture; the program never draws); removal compared with a's removal,
