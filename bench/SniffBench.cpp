@@ -7,16 +7,18 @@
 // are seen as the square's fill at its new place and the wallpaper back at the old one. Memory
 // is the process's resident size and its peak (VmHWM, reset before each sniff) from /proc,
 // read between looks, never during one. The programs of every screen size run side by side
-// and take turns sniff by sniff, sizes interleaved; each instance counts from its first sniff.
-// Usage: sniff_bench INSTANCES SNIFFS FLAT LUMIDROP BARE_SNIFF DISPLAY...
-//   INSTANCES x SNIFFS sniffs per program and display; FLAT sniffs in a row of one more
-//   Lumidrop on the last display at the end
+// and take turns sniff by sniff, sizes interleaved, Lumidrop and its main floor back to back;
+// each instance counts from its first sniff.
+// Usage: sniff_bench INSTANCES[-MOST] SNIFFS FLAT LUMIDROP BARE_SNIFF DISPLAY...
+//   INSTANCES x SNIFFS sniffs per program and display, more instances up to MOST while a
+//   goal's interval holds its limit; FLAT sniffs in a row of one more Lumidrop on the last
+//   display at the end
 // Prints "SIZE PROGRAM METRIC median min max count" lines, each followed by "SIZE PROGRAM
 // METRIC ci LO HI", the 95 % interval of the median, and for the timings every sample as
 // "SIZE PROGRAM METRIC samples v1,v2,..." in the order taken; then Lumidrop's timings over each
 // floor's on the same screen (and its moves at the largest screen over those at the smallest)
-// as "SIZE lumidrop METRIC ratio OVER RATIO LO HI", the ratio of the medians and its 95 %
-// interval over the rounds; never fails on the figures.
+// as "SIZE lumidrop METRIC ratio OVER RATIO LO HI", the median of the rounds' ratios and its
+// 95 % interval, after "rounds N least L most M"; never fails on the figures.
 #include "Timing.hpp"
 
 #include <poll.h>
@@ -40,6 +42,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -623,66 +626,89 @@ struct Tagged {
     const std::vector<int>* rounds;
 };
 
-// The median of the timings of the rounds drawn (a round drawn twice counts twice); `byRound`
-// holds each round's timings.
-double drawnMedian(const std::vector<std::vector<double>>& byRound, const std::vector<int>& drawn,
-                   std::vector<double>& scratch) {
-    scratch.clear();
-    for (int r : drawn)
-        scratch.insert(scratch.end(), byRound[std::size_t(r)].begin(),
-                       byRound[std::size_t(r)].end());
-    return scratch.empty() ? std::nan("") : bench::median(scratch);
-}
+// Lumidrop's timings over a floor's: per round, the median of the one's over the median of the
+// other's (a round that either missed is left out), and the median of those ratios with its
+// 95 % interval. The two programs sniff one right after the other in each round, so whatever
+// load the machine is under at that moment weighs on both and cancels in the round's ratio; a
+// burst that hits only one of them makes that round an outlier, which the median shrugs off.
+// The interval comes from drawing the rounds again (a bootstrap, 4000 draws, a fixed seed so
+// that the same samples always give the same interval).
+struct Ratio {
+    double ratio = std::nan(""), lo = std::nan(""), hi = std::nan("");
+    std::size_t rounds = 0;
+};
 
-// The ratio of two programs' medians and its 95 % interval. Both took their turns in the same
-// rounds, seconds apart, so a round's load weighs on both: the interval comes from drawing
-// whole rounds again (a paired bootstrap, 4000 draws, a fixed seed so that the same samples
-// always give the same interval), which keeps that pairing, rather than from the two
-// medians' intervals taken as if they were independent.
-void printRatio(const std::string& head, const char* metric, const std::string& over, Tagged a,
-                Tagged b, int rounds) {
+Ratio pairedRatio(Tagged a, Tagged b, int rounds) {
     std::vector<std::vector<double>> ra(static_cast<std::size_t>(rounds)),
         rb(static_cast<std::size_t>(rounds));
     for (std::size_t i = 0; i < a.values->size(); ++i)
         ra[std::size_t((*a.rounds)[i])].push_back((*a.values)[i]);
     for (std::size_t i = 0; i < b.values->size(); ++i)
         rb[std::size_t((*b.rounds)[i])].push_back((*b.values)[i]);
-    if (a.values->empty() || b.values->empty()) {
-        std::printf("%s %s ratio %s n/a n/a n/a\n", head.c_str(), metric, over.c_str());
-        return;
-    }
-    std::vector<int> all(static_cast<std::size_t>(rounds));
-    for (int r = 0; r < rounds; ++r)
-        all[std::size_t(r)] = r;
-    std::vector<double> scratch;
-    const double ratio = drawnMedian(ra, all, scratch) / drawnMedian(rb, all, scratch);
+    std::vector<double> logs;
+    for (std::size_t r = 0; r < ra.size(); ++r)
+        if (!ra[r].empty() && !rb[r].empty())
+            logs.push_back(std::log(bench::median(ra[r]) / bench::median(rb[r])));
+    Ratio result;
+    result.rounds = logs.size();
+    if (logs.empty())
+        return result;
+    result.ratio = std::exp(bench::median(logs));
     std::mt19937 random(20270102u);
-    std::uniform_int_distribution<int> pick(0, rounds - 1);
-    std::vector<double> ratios;
-    std::vector<int> drawn(static_cast<std::size_t>(rounds));
+    std::uniform_int_distribution<std::size_t> pick(0, logs.size() - 1);
+    std::vector<double> medians, drawn(logs.size());
     for (int k = 0; k < 4000; ++k) {
-        for (int& r : drawn)
-            r = pick(random);
-        const double q = drawnMedian(ra, drawn, scratch) / drawnMedian(rb, drawn, scratch);
-        if (std::isfinite(q))
-            ratios.push_back(q);
+        for (double& v : drawn)
+            v = logs[pick(random)];
+        medians.push_back(bench::median(drawn));
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double lo = ratios[std::size_t(0.025 * double(ratios.size() - 1))];
-    const double hi = ratios[std::size_t(std::ceil(0.975 * double(ratios.size() - 1)))];
-    std::printf("%s %s ratio %s %.4f %.4f %.4f\n", head.c_str(), metric, over.c_str(), ratio, lo,
-                hi);
+    std::sort(medians.begin(), medians.end());
+    result.lo = std::exp(medians[std::size_t(0.025 * double(medians.size() - 1))]);
+    result.hi = std::exp(medians[std::size_t(std::ceil(0.975 * double(medians.size() - 1)))]);
+    return result;
+}
+
+void printRatio(const std::string& head, const char* metric, const std::string& over, Tagged a,
+                Tagged b, int rounds) {
+    const Ratio q = pairedRatio(a, b, rounds);
+    if (q.rounds == 0)
+        std::printf("%s %s ratio %s n/a n/a n/a\n", head.c_str(), metric, over.c_str());
+    else
+        std::printf("%s %s ratio %s %.4f %.4f %.4f\n", head.c_str(), metric, over.c_str(), q.ratio,
+                    q.lo, q.hi);
+}
+
+// A ratio with a goal (the largest ratio that meets it): the rows bench/run-all.sh judges.
+struct Goal {
+    const Figures* a;
+    const Figures* b;
+    bool removal;
+    double limit;
+};
+
+// Whether the interval of some goal's ratio still holds its limit, so that more rounds could
+// yet tell which side of it the ratio lies.
+bool undecided(const std::vector<Goal>& goals, int rounds) {
+    return std::any_of(goals.begin(), goals.end(), [&](const Goal& g) {
+        const Ratio q = g.removal ? pairedRatio({&g.a->removed, &g.a->removedRound},
+                                                {&g.b->removed, &g.b->removedRound}, rounds)
+                                  : pairedRatio({&g.a->painted, &g.a->paintedRound},
+                                                {&g.b->painted, &g.b->paintedRound}, rounds);
+        return q.rounds > 0 && q.lo <= g.limit && q.hi > g.limit;
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 7) {
-        std::fprintf(stderr,
-                     "usage: sniff_bench INSTANCES SNIFFS FLAT LUMIDROP BARE_SNIFF DISPLAY...\n");
+        std::fprintf(stderr, "usage: sniff_bench INSTANCES[-MOST] SNIFFS FLAT LUMIDROP BARE_SNIFF "
+                             "DISPLAY...\n");
         return 2;
     }
     const int instances = std::max(1, std::atoi(argv[1]));
+    const char* dash = std::strchr(argv[1], '-');
+    const int most = dash ? std::max(instances, std::atoi(dash + 1)) : instances;
     const int sniffs = std::max(1, std::atoi(argv[2]));
     const int flat = std::atoi(argv[3]);
     const std::string lumidrop = argv[4], bare = argv[5];
@@ -702,26 +728,55 @@ int main(int argc, char** argv) {
     std::map<std::string, Figures> figures;
     for (auto& p : programs)
         p.figures = &figures[p.screen->size() + " " + p.name];
-    for (int i = 0; i < instances; ++i) {
+    // Per screen: Lumidrop with bare_shm_new, then bare_grab_new, then bare_shm_same.
+    std::vector<std::vector<Program*>> slots;
+    for (std::size_t k = 0; k + 3 < programs.size(); k += 4) {
+        slots.push_back({&programs[k], &programs[k + 2]});
+        slots.push_back({&programs[k + 1]});
+        slots.push_back({&programs[k + 3]});
+    }
+    // The goals bench/run-all.sh judges by these ratios' intervals: Lumidrop at most 1.2 times
+    // bare_shm_new's release to painted on every screen and its removal on the largest, 1.5
+    // times bare_shm_same's painted.
+    std::vector<Goal> goals;
+    for (std::size_t k = 0; k + 3 < programs.size(); k += 4) {
+        const bool largest = k + 4 == programs.size();
+        goals.push_back({programs[k].figures, programs[k + 2].figures, false, 1.2});
+        goals.push_back({programs[k].figures, programs[k + 3].figures, false, 1.5});
+        if (largest)
+            goals.push_back({programs[k].figures, programs[k + 2].figures, true, 1.2});
+    }
+    // INSTANCES instances at least; then one more at a time, up to MOST, while a goal's interval
+    // still holds its limit.
+    int done = 0;
+    for (int i = 0; i < most && (i < instances || undecided(goals, i * sniffs)); ++i, ++done) {
         for (auto& p : programs)
             start(p);
         for (auto& p : programs) {
             settle(p);
             p.figures->idleMiB.push_back(double(p.idle) / (1 << 20));
         }
-        // Turn by turn, the first program of each round moving on by one.
-        for (int s = 0; s < sniffs; ++s)
-            for (std::size_t k = 0; k < programs.size(); ++k) {
-                Program& p = programs[(k + std::size_t(s)) % programs.size()];
-                p.figures->round = i * sniffs + s;
-                sniff(p, p.lumidrop ? kMoves : 0);
+        // Turn by turn, the first slot of each round moving on by one. Lumidrop and the floor
+        // its goals are set against share a slot, one right after the other, first one then the
+        // other from round to round, so that the two sniffs compared meet the same load.
+        for (int s = 0; s < sniffs; ++s) {
+            const int round = i * sniffs + s;
+            for (std::size_t k = 0; k < slots.size(); ++k) {
+                std::vector<Program*> slot = slots[(k + std::size_t(s)) % slots.size()];
+                if (round % 2 == 1)
+                    std::reverse(slot.begin(), slot.end());
+                for (Program* p : slot) {
+                    p->figures->round = round;
+                    sniff(*p, p->lumidrop ? kMoves : 0);
+                }
             }
+        }
         for (auto& p : programs)
             stop(p);
     }
     for (const auto& s : screens)
         std::printf("%s sniff_bench screen=%s instances=%d sniffs=%d probes=%zu\n",
-                    s->size().c_str(), s->size().c_str(), instances, sniffs, s->probes());
+                    s->size().c_str(), s->size().c_str(), done, sniffs, s->probes());
     for (const auto& p : programs) {
         const Figures& f = *p.figures;
         const std::string head = p.screen->size() + " " + p.name;
@@ -741,7 +796,8 @@ int main(int argc, char** argv) {
     }
     // Lumidrop against each floor on the same screen, and its moves at the largest screen
     // against those at the smallest.
-    const int rounds = instances * sniffs;
+    const int rounds = done * sniffs;
+    std::printf("rounds %d least %d most %d\n", rounds, instances * sniffs, most * sniffs);
     for (const auto& s : screens) {
         const std::string size = s->size();
         const Figures& l = figures[size + " lumidrop"];

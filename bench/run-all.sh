@@ -38,8 +38,10 @@ fi
 # settings benchmark (settings).
 awk '
   FILENAME ~ /startup$/ && $2 == "median" { print "startup." $1, $3; next }
+  FILENAME ~ /sniff$/ && $1 == "|" { next }
+  FILENAME ~ /sniff$/ && $1 == "rounds" { print "sniff.rounds", $2; next }
   FILENAME ~ /sniff$/ && NF == 8 && $4 == "ratio" {
-    key = "sniff." $1 "." $2 "." $3 ".over." $5; print key ".lo", $7; print key ".hi", $8; next
+    key = "sniff." $1 "." $2 "." $3 ".over." $5; print key, $6; print key ".lo", $7; print key ".hi", $8; next
   }
   FILENAME ~ /sniff$/ && NF == 6 && $4 == "ci" { key = "sniff." $1 "." $2 "." $3; print key ".lo", $5; print key ".hi", $6; next }
   FILENAME ~ /sniff$/ && NF == 7 && $4 != "n/a" {
@@ -55,17 +57,19 @@ declare -A fig=()
 while read -r key value; do fig[$key]=$value; done <"$work/figures"
 get() { printf '%s' "${fig[$1]:-n/a}"; }
 
-# row NAME LUMIDROP FLOOR GOAL [FORMAT [LO HI]]: one line of the table; GOAL is the largest
-# ratio that meets it ("-" for none). With the 95 % interval of the ratio (sniff_bench's, over
-# the rounds both programs took turns in) the verdict is "yes" when all of it meets the goal,
-# "no" when none of it does, and "unclear" when it straddles the goal; without it the ratio of
-# the medians decides.
+# row NAME LUMIDROP FLOOR GOAL [FORMAT [LO HI [RATIO]]]: one line of the table; GOAL is the
+# largest ratio that meets it ("-" for none). With the 95 % interval of the ratio (sniff_bench's
+# median of the rounds' ratios, over the rounds both programs took turns in) the verdict is
+# "yes" when all of it meets the goal, "no" when none of it does, and "unclear" when it
+# straddles the goal; without it the ratio of the medians decides. RATIO, when given, is shown
+# in place of the ratio of the medians.
 row() {
   awk -v name="$1" -v a="$2" -v b="$3" -v goal="$4" -v fmt="${5:-%.2f}" -v lo="${6:-n/a}" \
-    -v hi="${7:-n/a}" 'BEGIN {
+    -v hi="${7:-n/a}" -v given="${8:-n/a}" 'BEGIN {
     num = (a != "n/a" && b != "n/a" && b + 0 > 0)
     fa = (a == "n/a") ? a : sprintf(fmt, a); fb = (b == "n/a") ? b : sprintf(fmt, b)
     ratio = num ? sprintf("%.3f", a / b) : "n/a"
+    if (given != "n/a") ratio = sprintf("%.3f", given)
     span = (lo != "n/a" && hi != "n/a")
     range = span ? sprintf("%.2f-%.2f", lo, hi) : "-"
     if (goal == "-" || !num) met = "-"
@@ -94,8 +98,10 @@ limit() {
   }'
 }
 
-# ci KEY: a 95 % interval as "LO HI" (two words for row and limit).
+# ci KEY: a 95 % interval as "LO HI" (two words for row and limit); paired KEY: the interval and
+# the ratio itself ("LO HI RATIO", for row).
 ci() { printf '%s %s' "$(get "$1.lo")" "$(get "$1.hi")"; }
+paired() { printf '%s %s %s' "$(get "$1.lo")" "$(get "$1.hi")" "$(get "$1")"; }
 
 S1=sniff.1920x1080 S4=sniff.3840x2160
 growth=$(awk -v a="$(get $S4.lumidrop_flat.between_last_tenth)" \
@@ -112,20 +118,20 @@ growth=$(awk -v a="$(get $S4.lumidrop_flat.between_last_tenth)" \
     S=sniff.$size
     # shellcheck disable=SC2046 # ci gives two words on purpose
     row "sniff release to painted $size (ms) a" "$(get $S.lumidrop.painted_ms)" \
-      "$(get $S.bare_shm_new.painted_ms)" 1.2 %.2f $(ci $S.lumidrop.painted_ms.over.bare_shm_new)
+      "$(get $S.bare_shm_new.painted_ms)" 1.2 %.2f $(paired $S.lumidrop.painted_ms.over.bare_shm_new)
     # shellcheck disable=SC2046
     row "  the same, moonshot b" "$(get $S.lumidrop.painted_ms)" \
-      "$(get $S.bare_shm_same.painted_ms)" 1.5 %.2f $(ci $S.lumidrop.painted_ms.over.bare_shm_same)
+      "$(get $S.bare_shm_same.painted_ms)" 1.5 %.2f $(paired $S.lumidrop.painted_ms.over.bare_shm_same)
     # shellcheck disable=SC2046
     row "  the same, against grabWindow c" "$(get $S.lumidrop.painted_ms)" \
-      "$(get $S.bare_grab_new.painted_ms)" - %.2f $(ci $S.lumidrop.painted_ms.over.bare_grab_new)
+      "$(get $S.bare_grab_new.painted_ms)" - %.2f $(paired $S.lumidrop.painted_ms.over.bare_grab_new)
   done
   # shellcheck disable=SC2046
   row "pick to live screen 3840x2160 (ms) a" "$(get $S4.lumidrop.removed_ms)" \
-    "$(get $S4.bare_shm_new.removed_ms)" 1.2 %.2f $(ci $S4.lumidrop.removed_ms.over.bare_shm_new)
+    "$(get $S4.bare_shm_new.removed_ms)" 1.2 %.2f $(paired $S4.lumidrop.removed_ms.over.bare_shm_new)
   # shellcheck disable=SC2046
   row "one move 3840x2160 / 1920x1080 (ms)" "$(get $S4.lumidrop.move_ms)" \
-    "$(get $S1.lumidrop.move_ms)" 1.2 %.3f $(ci $S4.lumidrop.move_ms.over.1920x1080_lumidrop)
+    "$(get $S1.lumidrop.move_ms)" 1.2 %.3f $(paired $S4.lumidrop.move_ms.over.1920x1080_lumidrop)
   for size in 1920x1080 3840x2160; do
     S=sniff.$size
     limit "memory between sniffs $size (snap.) d" "$(get $S.lumidrop.between_snapshots)" \
@@ -163,9 +169,11 @@ the screen shows read back from the screen at probe points of a wallpaper that t
 repaints before each look (release of the Sniff button until the whole screen shows the frozen
 picture; a move until the square is at its new place and gone from the old one; a pick until
 the screen is live again), memory from /proc; medians, both sizes and all programs taking turns
-sniff by sniff in rounds, every instance's first sniff included. The 95% range is the ratio's
-interval from drawing whole rounds again (paired bootstrap, 4000 draws): met is "yes" when all
-of it meets the goal, "no" when none of it does, "unclear" otherwise. The floors are bare Qt programs
+sniff by sniff in $(get sniff.rounds) rounds (96 at least, up to 144 while a goal's range holds
+the goal), Lumidrop and floor a back to back, every instance's first sniff included. A sniff
+ratio is the median of the rounds' ratios, its 95% range the interval from drawing the rounds
+again (bootstrap, 4000 draws): met is "yes" when all of it meets the goal, "no" when none of
+it does, "unclear" otherwise. The floors are bare Qt programs
 (bench/BareSniff.cpp) that show the screen in a frameless full-screen window:
   a  MIT-SHM capture into a new segment each sniff, its pixmap the background of a new window
      (the map shows the picture; the program never draws); removal compared with a's removal,
