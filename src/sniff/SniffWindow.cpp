@@ -5,6 +5,7 @@
 #include "Platform.hpp"
 #include "WindowsWindow.hpp"
 #include "X11Window.hpp"
+#include "Xwayland.hpp"
 #ifdef LUMIDROP_XCB_SHM
 #include "XcbBackdrop.hpp"
 #include "XcbCover.hpp"
@@ -247,9 +248,10 @@ void SniffWindow::paintEvent(QPaintEvent*) {
 // position read when the window was made comes from the main window, as the program placed it,
 // and is stale wherever the compositor put that window elsewhere. The pick window's entry tells
 // where the pointer is at the start of the sniff, and shows the square there as a move would: the
-// pointer may not move again before the pick (mutter, say, hands it to the window late).
+// pointer may not move again before the pick (mutter, say, hands it to the window late). Xwayland
+// is the same: where the compositor hands it the pointer late, the entry is all it passes on.
 void SniffWindow::enterEvent(QEnterEvent* event) {
-    if (onWayland()) {
+    if (onWayland() || onXwayland()) {
         pointedPixel_ = pixelAt(event->scenePosition());
         emit pointerMoved(pointedPixel_);
     }
