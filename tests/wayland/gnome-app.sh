@@ -82,7 +82,19 @@ start_app() {
   APP_PID=$WL_PID
   wl_wait_for 15 '[ -n "$(app_window_line "$APP_TITLE")" ]' || wl_fail "the main window did not appear"
   APP_ID=$(app_window_line "$APP_TITLE" | cut -d' ' -f1)
+  if [ "${APP_ENV[*]-}" = QT_QPA_PLATFORM=xcb ]; then
+    wl_wait_for 10 'app_up && app_placed' || wl_fail "the main window was not painted: $(gs_windows)"
+  fi
   settle_app
+}
+
+# app_up: mutter now and then keeps an X11 window started without a startup notice below the
+# focused full-screen pattern (its focus-stealing prevention). A person would bring it up from
+# the overview; the shell activates it here the same way. Only at the start: a main window that
+# does not take the focus back after a sniff is the program's to mend.
+app_up() {
+  gs_eval "const w = global.get_window_actors().map(a => a.meta_window).find(w => w.get_id() == $APP_ID);
+    if (w && !w.has_focus()) w.activate(global.get_current_time()); true" >/dev/null
 }
 
 # app_placed: the main window where the shell has put it, and painted there; sets APP_RECT.
