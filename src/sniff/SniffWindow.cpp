@@ -140,7 +140,10 @@ void SniffWindow::serverDrawSquare() const {
 void SniffWindow::showCover() {
     if (!serverPainted_ || coverWindow_)
         return;
-    coverWindow_ = std::make_unique<XcbCover>(*snapshot_.backdrop(), origin_);
+    coverWindow_ = std::make_unique<XcbCover>(*snapshot_.backdrop(), origin_, [this] {
+        if (!frame_.isEmpty())
+            serverDrawSquare();
+    });
     if (!frame_.isEmpty())
         serverDrawSquare();
 }

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace lumidrop {
 
@@ -21,17 +22,18 @@ struct FreeReply {
 
 } // namespace
 
-XcbCover::XcbCover(const XcbBackdrop& backdrop, QPoint origin)
+XcbCover::XcbCover(const XcbBackdrop& backdrop, QPoint origin, std::function<void()> exposed)
     : connection_(backdrop.connection()),
       root_(xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root),
-      window_(xcb_generate_id(connection_)) {
+      window_(xcb_generate_id(connection_)), exposed_(std::move(exposed)) {
     // The backdrop has the root's depth, and so has a window that copies it from the root.
-    const std::uint32_t values[] = {backdrop.pixmap(), 1};
-    xcb_create_window(
-        connection_, XCB_COPY_FROM_PARENT, window_, root_, static_cast<std::int16_t>(origin.x()),
-        static_cast<std::int16_t>(origin.y()), static_cast<std::uint16_t>(backdrop.size().width()),
-        static_cast<std::uint16_t>(backdrop.size().height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-        XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
+    const std::uint32_t values[] = {backdrop.pixmap(), 1, XCB_EVENT_MASK_EXPOSURE};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_,
+                      static_cast<std::int16_t>(origin.x()), static_cast<std::int16_t>(origin.y()),
+                      static_cast<std::uint16_t>(backdrop.size().width()),
+                      static_cast<std::uint16_t>(backdrop.size().height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
                          XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr);
     // Every change in the stacking of the root's children, beside what Qt selects on the root.
@@ -59,6 +61,13 @@ bool XcbCover::nativeEventFilter(const QByteArray& eventType, void* message, qin
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7F) {
+    case XCB_EXPOSE: {
+        // The last of a series: the server has put the backdrop back everywhere it will.
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+        if (expose->window == window_ && expose->count == 0)
+            exposed_();
+        break;
+    }
     case XCB_MAP_NOTIFY: {
         // A window made after the cover lies above it.
         const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);

@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 
 struct xcb_connection_t;
 
@@ -17,10 +18,12 @@ class XcbBackdrop;
 // managers keep above full-screen windows. Whenever another window that shows anything comes
 // above it (mapped, or stacked there by the window manager or its program), it goes on top
 // again. It takes no input (an empty input shape): pointer events go to the window under it,
-// the pick window, as if it were not there.
+// the pick window, as if it were not there. What is drawn on it over the backdrop goes where
+// another window covers it for a moment, and the server puts the backdrop back when it is
+// uncovered: `exposed` draws it again then.
 class XcbCover : public QAbstractNativeEventFilter {
 public:
-    XcbCover(const XcbBackdrop& backdrop, QPoint origin);
+    XcbCover(const XcbBackdrop& backdrop, QPoint origin, std::function<void()> exposed);
     ~XcbCover() override;
     XcbCover(const XcbCover&) = delete;
     XcbCover& operator=(const XcbCover&) = delete;
@@ -37,6 +40,7 @@ private:
     std::uint32_t root_;
     std::uint32_t window_;
     std::uint32_t rootEvents_ = 0;
+    std::function<void()> exposed_;
 };
 
 } // namespace lumidrop

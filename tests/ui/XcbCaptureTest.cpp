@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
+#include <QWidget>
 #include <QtTest>
 
 using lumidrop::Snapshot;
@@ -60,6 +62,7 @@ private slots:
     void matchesQtCapture();
     void sharedMemoryWithoutCopyGoneAfter();
     void pickWindowShowsSnapshotAndSquare();
+    void squareOutlivesAWindowAbove();
 };
 
 void XcbCaptureTest::matchesQtCapture() {
@@ -130,6 +133,31 @@ void XcbCaptureTest::pickWindowShowsSnapshotAndSquare() {
     form.showPreview(QPoint(snapshot.width() - 200, snapshot.height() - 100), 0x00FF00u);
     form.hidePreview();
     QTRY_COMPARE(screenNow(), before);
+}
+
+// A window that comes above the square for a moment, a tooltip say, takes the square with it
+// unless it is drawn again as the pick window shows once more.
+void XcbCaptureTest::squareOutlivesAWindowAbove() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    XcbShmScreenCapture capture;
+    const Snapshot snapshot = capture.take(*screen);
+    SniffWindow form(nullptr, snapshot, screen);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.showPreview(QPoint(101, 57), 0x3366CCu);
+    const QRect fill = form.previewFrameRect().adjusted(1, 1, -1, -1);
+    QImage square(fill.size(), QImage::Format_RGB32);
+    square.fill(qRgb(0xCC, 0x66, 0x33));
+    QTRY_COMPARE(screenNow().copy(fill), square);
+
+    QWidget above(nullptr, Qt::ToolTip);
+    above.setAutoFillBackground(true);
+    above.setPalette(QPalette(Qt::darkGreen));
+    above.setGeometry(QRect(screen->geometry().topLeft() + QPoint(40, 20), QSize(150, 120)));
+    above.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&above));
+    above.hide();
+    QTRY_COMPARE(screenNow().copy(fill), square);
 }
 
 QTEST_MAIN(XcbCaptureTest)
