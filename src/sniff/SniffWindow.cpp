@@ -94,16 +94,20 @@ bool SniffWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SniffWindow::setVisible(bool visible) {
+#ifdef LUMIDROP_XCB_SHM
+    // Off the screen before Qt's own work on hiding a modal window (a round trip for the
+    // pointer, the focus handed back: a quarter of a millisecond and more): the pick window
+    // unseen under the cover, then the cover, and the desktop is back in one repaint.
+    if (!visible && coverWindow_) {
+        coverWindow_->unmapBelow(static_cast<std::uint32_t>(winId()));
+        coverWindow_.reset();
+    }
+#endif
     QDialog::setVisible(visible);
     if (visible) {
         keepFullScreenOn(this, screen());
         coverScreenExactly(this, screen());
     }
-#ifdef LUMIDROP_XCB_SHM
-    else {
-        coverWindow_.reset();
-    }
-#endif
 }
 
 QPaintEngine* SniffWindow::paintEngine() const {

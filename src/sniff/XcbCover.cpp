@@ -97,6 +97,10 @@ bool XcbCover::shows(std::uint32_t window) const {
     return attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
 }
 
+void XcbCover::unmapBelow(std::uint32_t window) const {
+    xcb_unmap_window(connection_, window);
+}
+
 void XcbCover::raise() const {
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);

@@ -29,6 +29,9 @@ public:
     XcbCover& operator=(const XcbCover&) = delete;
 
     std::uint32_t window() const { return window_; }
+    // The window under the cover goes first, unseen, so that the cover's going shows what lay
+    // under both in one repaint.
+    void unmapBelow(std::uint32_t window) const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
