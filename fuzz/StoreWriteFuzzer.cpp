@@ -545,9 +545,11 @@ bool changesNothing(const Kept& old, const std::vector<Write>& writes) {
 // ASan's quarantine of freed memory, 256 MiB by default, made every free cost a tenth of the
 // write target's time in cache misses, and at 8 MiB new allocations still missed the cache on
 // the recycled chunks. The input that freed most in a run of the fuzzer freed under 1.5 MiB, so
-// a use after free within an input is still caught at 2 MiB.
+// a use after free within an input is still caught at 2 MiB. The call stack ASan records for
+// every allocation and free, which only a report prints, cost a twentieth of the time; replay a
+// failing input with ASAN_OPTIONS=malloc_context_size=30 (which overrides this) to see them.
 extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=2:thread_local_quarantine_size_kb=64";
+    return "quarantine_size_mb=2:thread_local_quarantine_size_kb=64:malloc_context_size=0";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
