@@ -225,32 +225,36 @@ using Kept = std::map<int, std::string>; // key index to the text the file holds
 // cannot then hide from this check.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (char ch : text) {
-        switch (ch) {
+    std::size_t copied = 0; // the characters between escapes go over in runs
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            escape = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            escape = "&lt;";
             break;
         case '"':
-            out += "&quot;";
+            escape = "&quot;";
             break;
         case '\t':
-            out += "&#x9;";
+            escape = "&#x9;";
             break;
         case '\n':
-            out += "&#xA;";
+            escape = "&#xA;";
             break;
         case '\r':
-            out += "&#xD;";
+            escape = "&#xD;";
             break;
         default:
-            out += ch;
-            break;
+            continue;
         }
+        out.append(text, copied, i - copied);
+        out += escape;
+        copied = i + 1;
     }
-    return out;
+    return out.append(text, copied);
 }
 
 std::string writtenForm(const Kept& kept) {
