@@ -21,7 +21,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -226,32 +225,36 @@ using Kept = std::map<int, std::string>; // key index to the text the file holds
 // cannot then hide from this check.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (char ch : text) {
-        switch (ch) {
+    std::size_t copied = 0; // the characters between escapes go over in runs
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            escape = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            escape = "&lt;";
             break;
         case '"':
-            out += "&quot;";
+            escape = "&quot;";
             break;
         case '\t':
-            out += "&#x9;";
+            escape = "&#x9;";
             break;
         case '\n':
-            out += "&#xA;";
+            escape = "&#xA;";
             break;
         case '\r':
-            out += "&#xD;";
+            escape = "&#xD;";
             break;
         default:
-            out += ch;
-            break;
+            continue;
         }
+        out.append(text, copied, i - copied);
+        out += escape;
+        copied = i + 1;
     }
-    return out;
+    return out.append(text, copied);
 }
 
 std::string writtenForm(const Kept& kept) {
@@ -274,35 +277,46 @@ Kept keptOf(const std::vector<Write>& writes) {
 struct Snapshot {
     bool exists = false;
     bool folder = false;
+    bool aged = false; // the file's times were moved into the past
     std::string bytes;
     ino_t inode = 0;
     timespec mtime{};
     mode_t mode = 0;
-    std::vector<std::string> others; // everything else in the scratch folder and in the folder
-
-    bool operator==(const Snapshot& o) const {
-        return exists == o.exists && folder == o.folder && bytes == o.bytes && inode == o.inode &&
-               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
-               mode == o.mode && others == o.others;
-    }
+    off_t size = 0;
+    std::vector<std::string> inside; // a folder's entries
+    std::vector<std::string> beside; // everything else in the folder of the settings file
+    bool folderAged = false;         // that folder's times were moved into the past
 };
+
+// The settings file and the folder that holds it, the scratch folder itself: the store looks
+// the whole path up again in every call it makes, so each step less in it shows.
+struct Place {
+    std::string folder;
+    std::string file;
+    std::string name; // of the file, in the folder
+};
+
+const Place& place() {
+    static const Place place{lumidrop::fuzz::scratchFolder().string(),
+                             (lumidrop::fuzz::scratchFolder() / "lumidrop.cfg").string(),
+                             "lumidrop.cfg"};
+    return place;
+}
 
 // getdents64 into a buffer on the stack: directory_iterator's allocations and opendir's
 // 32 KiB buffer, made and freed for every listing, both showed in the target's profile.
-std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
+std::vector<std::string> names(const std::string& folder, std::string_view skip = {}) {
     std::vector<std::string> names;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return names;
-    const std::string skipped = skip.filename().string();
-    const bool skipping = !skip.empty() && skip.parent_path() == folder;
     alignas(dirent64) char buffer[4096];
     for (ssize_t n; (n = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
         for (ssize_t at = 0; at < n;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             at += entry->d_reclen;
             const std::string_view name = entry->d_name;
-            if (name != "." && name != ".." && !(skipping && name == skipped))
+            if (name != "." && name != ".." && name != skip)
                 names.emplace_back(name);
         }
     }
@@ -311,67 +325,113 @@ std::vector<std::string> names(const fs::path& folder, const fs::path& skip) {
     return names;
 }
 
-std::string readBytes(const fs::path& path) {
-    std::string bytes;
+// The whole file; `size` (what a stat just gave) is only where the string starts.
+std::string readBytes(const std::string& path, off_t size) {
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t got = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    char buffer[16384];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
+    if (fd >= 0) {
+        for (ssize_t n; (n = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0;) {
+            got += static_cast<std::size_t>(n);
+            if (got == bytes.size())
+                bytes.resize(bytes.size() * 2);
+        }
+        ::close(fd);
+    }
+    bytes.resize(got);
     return bytes;
+}
+
+// Removes what is at `path`, a folder with all it holds. A plain unlink takes files, read-only
+// ones too; what it refuses is a folder.
+void removeEntry(const std::string& path) {
+    if (::unlink(path.c_str()) == 0)
+        return;
+    ::chmod(path.c_str(), 0755);
+    for (const auto& name : names(path))
+        removeEntry(path + '/' + name);
+    ::rmdir(path.c_str());
 }
 
 // Empties the folder of the settings file for the next input: only what an input left there
 // goes, the folder itself stays (made afresh for every input it cost a tenth of the run).
-void clear(const fs::path& folder) {
-    static bool made = false;
-    if (!made) {
+void clear() {
+    static bool emptied = false;
+    if (!emptied) {
         lumidrop::fuzz::emptyScratchFolder();
-        fs::create_directory(folder);
-        made = true;
+        emptied = true;
         return;
     }
-    // A plain unlink takes files, read-only ones too; what it refuses is a folder.
-    for (const auto& name : names(folder, {})) {
-        const fs::path entry = folder / name;
-        if (::unlink(entry.c_str()) != 0) {
-            std::error_code ignored;
-            ::chmod(entry.c_str(), 0755);
-            fs::remove_all(entry, ignored);
-        }
-    }
+    for (const auto& name : names(place().folder))
+        removeEntry(place().folder + '/' + name);
 }
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+void writeBytes(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    CHECK(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+          "cannot write the file in place");
+    ::close(fd);
 }
 
-// Moves the file's times into the past first, so that a rewrite within one clock tick shows.
-Snapshot take(const fs::path& path, bool age) {
+constexpr timespec kPast = {1000000000, 0};
+
+bool operator==(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Moves the times of the file and of its folder into the past first, so that a rewrite, or a
+// name made or removed beside it, within one clock tick still shows.
+Snapshot take() {
+    const Place& at = place();
     Snapshot s;
+    const timespec past[2] = {kPast, kPast};
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
+    if (::lstat(at.file.c_str(), &st) == 0) {
         s.exists = true;
         s.folder = S_ISDIR(st.st_mode);
-        if (age && !s.folder) {
-            const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-            if (::utimensat(AT_FDCWD, path.c_str(), past, 0) == 0)
-                st.st_mtim = past[1];
+        if (!s.folder && ::utimensat(AT_FDCWD, at.file.c_str(), past, AT_SYMLINK_NOFOLLOW) == 0) {
+            st.st_mtim = kPast;
+            s.aged = true;
         }
         s.inode = st.st_ino;
         s.mtime = st.st_mtim;
         s.mode = st.st_mode;
+        s.size = st.st_size;
         if (s.folder)
-            s.others = names(path, {});
+            s.inside = names(at.file);
         else
-            s.bytes = readBytes(path);
+            s.bytes = readBytes(at.file, st.st_size);
     }
-    for (auto& name : names(path.parent_path(), path))
-        s.others.push_back("../" + name);
+    s.folderAged = ::utimensat(AT_FDCWD, at.folder.c_str(), past, 0) == 0;
+    s.beside = names(at.folder, at.name);
     return s;
+}
+
+// Whether everything `before` saw is as it was. Any write moves the times of what it changes
+// to the present, so what still carries the time `take` set is not read or listed again.
+bool unchanged(const Snapshot& before) {
+    const Place& at = place();
+    struct stat st {};
+    const bool exists = ::lstat(at.file.c_str(), &st) == 0;
+    if (exists != before.exists)
+        return false;
+    if (exists) {
+        if (S_ISDIR(st.st_mode) != before.folder || st.st_ino != before.inode ||
+            !(st.st_mtim == before.mtime) || st.st_mode != before.mode || st.st_size != before.size)
+            return false;
+        if (before.folder) {
+            if (names(at.file) != before.inside)
+                return false;
+        } else if (!before.aged && readBytes(at.file, st.st_size) != before.bytes) {
+            return false;
+        }
+    }
+    struct stat held {};
+    if (before.folderAged && ::stat(at.folder.c_str(), &held) == 0 && held.st_mtim == kPast)
+        return true;
+    return names(at.folder, at.name) == before.beside;
 }
 
 class Scenario {
@@ -404,7 +464,7 @@ public:
     // key must read back, and writing `writes` once more must write nothing.
     void verify(const Kept& kept, const std::vector<Write>& writes, bool oneByOne,
                 const std::string& label) {
-        const Snapshot after = take(path_, true);
+        const Snapshot after = take();
         if (kept.empty()) {
             CHECK(!after.exists, label + ": file left where no key was written");
         } else {
@@ -413,7 +473,7 @@ public:
                                                         after.bytes + "\nexpected:\n" +
                                                         writtenForm(kept));
         }
-        CHECK(after.others.empty(), label + ": something left beside the file");
+        CHECK(after.beside.empty(), label + ": something left beside the file");
         // Every key the file holds reads back. The store parses the whole file again for
         // each read, so the tree is read once with the store's own parser and looked up as the
         // store does; through readString go one key the file holds (the last written, which
@@ -453,13 +513,13 @@ public:
         }
         const std::optional<std::string> again = apply(writes, oneByOne);
         CHECK(!again, label + ": the same values again fail: " + again.value_or(""));
-        CHECK(take(path_, false) == after, label + ": writing the same values again wrote");
+        CHECK(unchanged(after), label + ": writing the same values again wrote");
     }
 
     void expectFailure(const std::optional<std::string>& failure, const Snapshot& before,
                        const std::string& label) {
         CHECK(failure.has_value(), label + ": the write did not fail");
-        CHECK(take(path_, false) == before, label + ": a failed write changed what was there");
+        CHECK(unchanged(before), label + ": a failed write changed what was there");
     }
 
     void expectCreateFailure(const std::optional<std::string>& failure, const Snapshot& before,
@@ -489,15 +549,16 @@ bool changesNothing(const Kept& old, const std::vector<Write>& writes) {
 // ASan's quarantine of freed memory, 256 MiB by default, made every free cost a tenth of the
 // write target's time in cache misses, and at 8 MiB new allocations still missed the cache on
 // the recycled chunks. The input that freed most in a run of the fuzzer freed under 1.5 MiB, so
-// a use after free within an input is still caught at 2 MiB.
+// a use after free within an input is still caught at 2 MiB. The call stack ASan records for
+// every allocation and free, which only a report prints, cost a twentieth of the time; replay a
+// failing input with ASAN_OPTIONS=malloc_context_size=30 (which overrides this) to see them.
 extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=2:thread_local_quarantine_size_kb=64";
+    return "quarantine_size_mb=2:thread_local_quarantine_size_kb=64:malloc_context_size=0";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path folder = lumidrop::fuzz::scratchFolder() / "work";
-    const fs::path path = folder / "lumidrop.cfg";
-    clear(folder);
+    static const fs::path path = place().file;
+    clear();
 
     Input in(data, size);
     const std::uint8_t plan = in.byte();
@@ -522,14 +583,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<Write> writes = makeWrites(in, oneByOne);
         if (before == 3 && !old.empty())
             ::chmod(path.c_str(), 0444);
-        const Snapshot was = take(path, true);
+        const Snapshot was = take();
         const auto failure = scenario.apply(writes, oneByOne);
 
         if (before == 3 && !old.empty()) {
             // Never replaced: the write goes through only if it finds every value there.
             if (changesNothing(old, writes)) {
                 CHECK(!failure, "read-only file, same values: " + failure.value_or(""));
-                CHECK(take(path, false) == was, "read-only file, same values: file touched");
+                CHECK(unchanged(was), "read-only file, same values: file touched");
             } else {
                 scenario.expectCreateFailure(failure, was, "read-only file");
             }
@@ -544,7 +605,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kept = merged;
         }
         if (kept == old && !old.empty())
-            CHECK(take(path, false) == was, "a write that changes nothing wrote");
+            CHECK(unchanged(was), "a write that changes nothing wrote");
         scenario.verify(kept, writes, oneByOne, "previous file");
         break;
     }
@@ -552,11 +613,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::create_directory(path);
         writeBytes(path / "inside", "x");
         const std::vector<Write> writes = makeWrites(in, oneByOne);
-        const Snapshot was = take(path, false);
+        const Snapshot was = take();
         const auto failure = scenario.apply(writes, oneByOne);
         if (writes.empty()) {
             CHECK(!failure, "folder, no values: " + failure.value_or(""));
-            CHECK(take(path, false) == was, "folder, no values: folder touched");
+            CHECK(unchanged(was), "folder, no values: folder touched");
         } else {
             scenario.expectCreateFailure(failure, was, "folder");
         }
@@ -570,10 +631,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (readOnly)
             ::chmod(path.c_str(), 0444);
         const std::vector<Write> writes = makeWrites(in, oneByOne);
-        const Snapshot was = take(path, true);
+        const Snapshot was = take();
         const auto failure = scenario.apply(writes, oneByOne);
         if (readOnly) { // whatever it holds and however the write ends, it stays as it was
-            CHECK(take(path, false) == was, "read-only file of any content changed");
+            CHECK(unchanged(was), "read-only file of any content changed");
         } else if (!oneByOne) { // a rewrite replaces whatever was there
             CHECK(!failure, "rewrite over any file: " + failure.value_or(""));
             scenario.verify(keptOf(writes), writes, false, "rewrite over any file");
@@ -584,9 +645,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const auto& w : writes)
                 CHECK(scenario.Store().readString(kKeys[w.key], "") == w.value.kept,
                       std::string("write into any file: ") + kKeys[w.key] + " does not read back");
-            const Snapshot after = take(path, true);
+            const Snapshot after = take();
             CHECK(!scenario.apply(writes, true), "write into any file: second write fails");
-            CHECK(take(path, false) == after, "write into any file: second write wrote");
+            CHECK(unchanged(after), "write into any file: second write wrote");
         }
         break;
     }

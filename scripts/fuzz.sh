@@ -51,7 +51,9 @@ mkdir -p "build/fuzz/corpus/$target" "build/fuzz/artifacts/$target"
 # and frees for each input takes for a leak and checks the whole heap over; LeakSanitizer still
 # reports any real leak when the run ends. libFuzzer's malloc hook, gone with that count, was
 # also what caught a single allocation past its memory limit (2 GiB), so ASan does that now.
+# -reload=0: nothing else adds to a target's corpus folder during a run, and looking it over
+# again every second took two stats of each of its thousands of files.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=2048"
-"$binary" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 -detect_leaks=0 \
+"$binary" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 -detect_leaks=0 -reload=0 \
   -artifact_prefix="build/fuzz/artifacts/$target/" "$@" \
   "build/fuzz/corpus/$target" "${seeds[@]}" 2>&1 | tee "build/fuzz/$target.log"

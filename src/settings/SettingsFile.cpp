@@ -162,12 +162,29 @@ std::string replacedPath(const std::string& fileName, struct stat& old) {
 
 SettingsFile::SettingsFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
-SettingsFile::State SettingsFile::probe() const {
+SettingsFile::State SettingsFile::probe() {
+    probedName_ = true;
+    probedMode_ = 0;
+    probedSize_ = 0;
     struct stat st {};
+#ifdef _WIN32
     if (::stat(fileName_.c_str(), &st) != 0)
         return State::Missing;
+#else
+    // lstat first: unless the name is a link, that is also the status replace() needs, which
+    // it then does not ask for again.
+    if (::lstat(fileName_.c_str(), &st) != 0)
+        return State::Missing;
+    if (S_ISLNK(st.st_mode)) {
+        probedName_ = false;
+        if (::stat(fileName_.c_str(), &st) != 0)
+            return State::Missing;
+    }
+#endif
     if (S_ISDIR(st.st_mode))
         return State::Folder;
+    probedMode_ = st.st_mode;
+    probedSize_ = static_cast<std::uint64_t>(st.st_size);
     // The mode bits decide for root too, who may write anything; access() adds read-only
     // mounts and, for other users, ownership. On Windows both report the read-only attribute.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fileName_.c_str(), W_OK) != 0)
@@ -200,7 +217,11 @@ std::string SettingsFile::readAll() const {
 
 void SettingsFile::replace(std::string_view content) const {
     struct stat old {};
-    const std::string path = replacedPath(fileName_, old);
+    std::string path = fileName_;
+    if (probedName_)
+        old.st_mode = static_cast<decltype(old.st_mode)>(probedMode_);
+    else
+        path = replacedPath(fileName_, old);
     if (path.empty())
         throwCreateError();
     std::string tempName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,10 @@ public:
 
     explicit SettingsFile(std::string fileName);
 
-    State probe() const;
+    // Also notes the status of what it finds, for replace() and probedSize().
+    State probe();
+    // The size the last probe found; 0 when it found no file.
+    std::uint64_t probedSize() const { return probedSize_; }
 
     // Whole content; throws SettingsOpenError "Unable to open file "<name>"".
     std::string readAll() const;
@@ -28,6 +32,7 @@ public:
     // it points to is replaced, the temporary file beside that one; a link that leads nowhere
     // fails. On any failure the old file is untouched, no temporary file is left, and
     // SettingsError "Unable to create file "<name>"" is thrown.
+    // After a probe that found no link, the status it noted is the old file's.
     void replace(std::string_view content) const;
 
     // Deletes the file; a failure is not reported.
@@ -37,6 +42,9 @@ public:
 
 private:
     std::string fileName_;
+    bool probedName_ = false; // the last probe found the name itself, or nothing, not a link
+    unsigned probedMode_ = 0; // the mode bits it found; 0 for a folder or nothing
+    std::uint64_t probedSize_ = 0;
 };
 
 } // namespace lumidrop

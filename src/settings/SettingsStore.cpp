@@ -87,7 +87,7 @@ XmlDocument readDocument(const SettingsFile& file, SettingsFile::State state,
 } // namespace
 
 XmlDocument SettingsStore::openDocument() const {
-    const SettingsFile file(fileName);
+    SettingsFile file(fileName);
     return readDocument(file, file.probe(), fileName);
 }
 
@@ -125,7 +125,7 @@ std::int32_t SettingsStore::readInteger(const std::string& key, std::int32_t def
 
 // The file is probed once for both the read and the write.
 void SettingsStore::writeString(const std::string& key, const std::string& value) {
-    const SettingsFile file(fileName);
+    SettingsFile file(fileName);
     const SettingsFile::State state = file.probe();
     XmlDocument document = readDocument(file, state, fileName);
     const KeyPath path = splitKey(rootNodePath, key);
@@ -141,7 +141,7 @@ void SettingsStore::writeInteger(const std::string& key, std::int32_t value) {
 }
 
 void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string>>& values) {
-    const SettingsFile file(fileName);
+    SettingsFile file(fileName);
     const SettingsFile::State state = file.probe();
     switch (state) {
     case SettingsFile::State::ReadOnly: {
@@ -176,8 +176,8 @@ void SettingsStore::rewrite(const std::vector<std::pair<std::string, std::string
     }
     const std::string text = document.toText();
     // A file that already holds exactly this is left alone, as an unchanged write is. One that
-    // cannot be read is simply replaced, as before.
-    if (state == SettingsFile::State::Replaceable) {
+    // cannot be read is simply replaced, as before. A file of another size is not read at all.
+    if (state == SettingsFile::State::Replaceable && file.probedSize() == text.size()) {
         try {
             if (file.readAll() == text)
                 return;

@@ -222,54 +222,65 @@ void appendIndent(std::string& out, int depth) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
+// The characters between escapes go over in runs rather than one by one.
 void appendAttributeValue(std::string& out, const std::string& value) {
-    for (char ch : value) {
-        switch (ch) {
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char* escape = nullptr;
+        switch (value[i]) {
         case '&':
-            out += "&amp;";
+            escape = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            escape = "&lt;";
             break;
         case '"':
-            out += "&quot;";
+            escape = "&quot;";
             break;
         case '\t':
-            out += "&#x9;";
+            escape = "&#x9;";
             break;
         case '\n':
-            out += "&#xA;";
+            escape = "&#xA;";
             break;
         case '\r':
-            out += "&#xD;";
+            escape = "&#xD;";
             break;
         default:
-            out += ch;
-            break;
+            continue;
         }
+        out.append(value, copied, i - copied);
+        out += escape;
+        copied = i + 1;
     }
+    out.append(value, copied);
 }
 
 void appendText(std::string& out, const std::string& text) {
-    for (char ch : text) {
-        switch (ch) {
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            escape = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            escape = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            escape = "&gt;";
             break;
         case '\r':
-            out += "&#xD;";
-            break; // a literal CR would be read back as LF
-        default:
-            out += ch;
+            escape = "&#xD;"; // a literal CR would be read back as LF
             break;
+        default:
+            continue;
         }
+        out.append(text, copied, i - copied);
+        out += escape;
+        copied = i + 1;
     }
+    out.append(text, copied);
 }
 
 std::size_t characterCount(const std::string& utf8) {

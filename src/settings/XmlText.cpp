@@ -37,14 +37,19 @@ Lead leadOf(unsigned char b) {
 std::string toXmlText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
+    // What is kept goes over in runs, copied when a replacement or the end comes.
+    std::size_t kept = 0;
+    const auto replace = [&](std::size_t from, std::size_t to) {
+        out.append(utf8.substr(kept, from - kept));
+        out += kReplacement;
+        kept = to;
+    };
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r')
-                out += static_cast<char>(b);
-            else
-                out += kReplacement;
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+                replace(i, i + 1);
             ++i;
             continue;
         }
@@ -59,11 +64,10 @@ std::string toXmlText(std::string_view utf8) {
             ++n;
         }
         if (n < lead.length || lead.length == 0 || c == 0xFFFE || c == 0xFFFF)
-            out += kReplacement;
-        else
-            out.append(utf8.substr(i, n));
+            replace(i, i + n);
         i += n;
     }
+    out.append(utf8.substr(kept));
     return out;
 }
 
