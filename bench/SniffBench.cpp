@@ -18,7 +18,9 @@
 // "SIZE PROGRAM METRIC samples v1,v2,..." in the order taken; then Lumidrop's timings over each
 // floor's on the same screen (and its moves at the largest screen over those at the smallest)
 // as "SIZE lumidrop METRIC ratio OVER RATIO LO HI", the median of the rounds' ratios and its
-// 95 % interval, after "rounds N least L most M"; never fails on the figures.
+// 95 % interval (instances drawn again), each followed by "SIZE lumidrop METRIC instances OVER
+// R1,R2,...", every instance's own median, after "rounds N least L most M"; never fails on the
+// figures.
 #include "Timing.hpp"
 
 #include <poll.h>
@@ -631,35 +633,49 @@ struct Tagged {
 // 95 % interval. The two programs sniff one right after the other in each round, so whatever
 // load the machine is under at that moment weighs on both and cancels in the round's ratio; a
 // burst that hits only one of them makes that round an outlier, which the median shrugs off.
-// The interval comes from drawing the rounds again (a bootstrap, 4000 draws, a fixed seed so
-// that the same samples always give the same interval).
+// Rounds of one instance are not apart: a process that starts slow stays slow, so the interval
+// comes from drawing whole instances again, each with all of its rounds (a bootstrap over
+// instances, 4000 draws, a fixed seed so that the same samples always give the same interval).
 struct Ratio {
     double ratio = std::nan(""), lo = std::nan(""), hi = std::nan("");
     std::size_t rounds = 0;
+    // The median of each instance's round ratios, in the order run.
+    std::vector<double> instances;
 };
 
-Ratio pairedRatio(Tagged a, Tagged b, int rounds) {
+Ratio pairedRatio(Tagged a, Tagged b, int rounds, int sniffs) {
     std::vector<std::vector<double>> ra(static_cast<std::size_t>(rounds)),
         rb(static_cast<std::size_t>(rounds));
     for (std::size_t i = 0; i < a.values->size(); ++i)
         ra[std::size_t((*a.rounds)[i])].push_back((*a.values)[i]);
     for (std::size_t i = 0; i < b.values->size(); ++i)
         rb[std::size_t((*b.rounds)[i])].push_back((*b.values)[i]);
+    std::vector<std::vector<double>> byInstance(std::size_t((rounds + sniffs - 1) / sniffs));
     std::vector<double> logs;
     for (std::size_t r = 0; r < ra.size(); ++r)
-        if (!ra[r].empty() && !rb[r].empty())
+        if (!ra[r].empty() && !rb[r].empty()) {
             logs.push_back(std::log(bench::median(ra[r]) / bench::median(rb[r])));
+            byInstance[r / std::size_t(sniffs)].push_back(logs.back());
+        }
+    byInstance.erase(std::remove_if(byInstance.begin(), byInstance.end(),
+                                    [](const std::vector<double>& v) { return v.empty(); }),
+                     byInstance.end());
     Ratio result;
     result.rounds = logs.size();
     if (logs.empty())
         return result;
     result.ratio = std::exp(bench::median(logs));
+    for (const auto& v : byInstance)
+        result.instances.push_back(std::exp(bench::median(v)));
     std::mt19937 random(20270102u);
-    std::uniform_int_distribution<std::size_t> pick(0, logs.size() - 1);
-    std::vector<double> medians, drawn(logs.size());
+    std::uniform_int_distribution<std::size_t> pick(0, byInstance.size() - 1);
+    std::vector<double> medians, drawn;
     for (int k = 0; k < 4000; ++k) {
-        for (double& v : drawn)
-            v = logs[pick(random)];
+        drawn.clear();
+        for (std::size_t j = 0; j < byInstance.size(); ++j) {
+            const std::vector<double>& v = byInstance[pick(random)];
+            drawn.insert(drawn.end(), v.begin(), v.end());
+        }
         medians.push_back(bench::median(drawn));
     }
     std::sort(medians.begin(), medians.end());
@@ -668,14 +684,20 @@ Ratio pairedRatio(Tagged a, Tagged b, int rounds) {
     return result;
 }
 
+// Also "SIZE lumidrop METRIC instances OVER R1,R2,...": each instance's median round ratio.
 void printRatio(const std::string& head, const char* metric, const std::string& over, Tagged a,
-                Tagged b, int rounds) {
-    const Ratio q = pairedRatio(a, b, rounds);
-    if (q.rounds == 0)
+                Tagged b, int rounds, int sniffs) {
+    const Ratio q = pairedRatio(a, b, rounds, sniffs);
+    if (q.rounds == 0) {
         std::printf("%s %s ratio %s n/a n/a n/a\n", head.c_str(), metric, over.c_str());
-    else
-        std::printf("%s %s ratio %s %.4f %.4f %.4f\n", head.c_str(), metric, over.c_str(), q.ratio,
-                    q.lo, q.hi);
+        return;
+    }
+    std::printf("%s %s ratio %s %.4f %.4f %.4f\n", head.c_str(), metric, over.c_str(), q.ratio,
+                q.lo, q.hi);
+    std::printf("%s %s instances %s ", head.c_str(), metric, over.c_str());
+    for (std::size_t i = 0; i < q.instances.size(); ++i)
+        std::printf("%s%.3f", i ? "," : "", q.instances[i]);
+    std::printf("\n");
 }
 
 // A ratio with a goal (the largest ratio that meets it): the rows bench/run-all.sh judges.
@@ -688,12 +710,13 @@ struct Goal {
 
 // Whether the interval of some goal's ratio still holds its limit, so that more rounds could
 // yet tell which side of it the ratio lies.
-bool undecided(const std::vector<Goal>& goals, int rounds) {
+bool undecided(const std::vector<Goal>& goals, int rounds, int sniffs) {
     return std::any_of(goals.begin(), goals.end(), [&](const Goal& g) {
-        const Ratio q = g.removal ? pairedRatio({&g.a->removed, &g.a->removedRound},
-                                                {&g.b->removed, &g.b->removedRound}, rounds)
-                                  : pairedRatio({&g.a->painted, &g.a->paintedRound},
-                                                {&g.b->painted, &g.b->paintedRound}, rounds);
+        const Ratio q = g.removal
+                            ? pairedRatio({&g.a->removed, &g.a->removedRound},
+                                          {&g.b->removed, &g.b->removedRound}, rounds, sniffs)
+                            : pairedRatio({&g.a->painted, &g.a->paintedRound},
+                                          {&g.b->painted, &g.b->paintedRound}, rounds, sniffs);
         return q.rounds > 0 && q.lo <= g.limit && q.hi > g.limit;
     });
 }
@@ -749,7 +772,8 @@ int main(int argc, char** argv) {
     // INSTANCES instances at least; then one more at a time, up to MOST, while a goal's interval
     // still holds its limit.
     int done = 0;
-    for (int i = 0; i < most && (i < instances || undecided(goals, i * sniffs)); ++i, ++done) {
+    for (int i = 0; i < most && (i < instances || undecided(goals, i * sniffs, sniffs));
+         ++i, ++done) {
         for (auto& p : programs)
             start(p);
         for (auto& p : programs) {
@@ -804,9 +828,9 @@ int main(int argc, char** argv) {
         for (const char* floor : {"bare_shm_new", "bare_shm_same", "bare_grab_new"}) {
             const Figures& b = figures[size + " " + floor];
             printRatio(size + " lumidrop", "painted_ms", floor, {&l.painted, &l.paintedRound},
-                       {&b.painted, &b.paintedRound}, rounds);
+                       {&b.painted, &b.paintedRound}, rounds, sniffs);
             printRatio(size + " lumidrop", "removed_ms", floor, {&l.removed, &l.removedRound},
-                       {&b.removed, &b.removedRound}, rounds);
+                       {&b.removed, &b.removedRound}, rounds, sniffs);
         }
     }
     if (screens.size() > 1) {
@@ -814,7 +838,7 @@ int main(int argc, char** argv) {
         const Figures& a = figures[big + " lumidrop"];
         const Figures& b = figures[small + " lumidrop"];
         printRatio(big + " lumidrop", "move_ms", small + "_lumidrop", {&a.moves, &a.moveRound},
-                   {&b.moves, &b.moveRound}, rounds);
+                   {&b.moves, &b.moveRound}, rounds, sniffs);
     }
     if (flat > 0) {
         Screen& s = *screens.back();

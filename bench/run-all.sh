@@ -171,8 +171,8 @@ picture; a move until the square is at its new place and gone from the old one; 
 the screen is live again), memory from /proc; medians, both sizes and all programs taking turns
 sniff by sniff in $(get sniff.rounds) rounds (96 at least, up to 144 while a goal's range holds
 the goal), Lumidrop and floor a back to back, every instance's first sniff included. A sniff
-ratio is the median of the rounds' ratios, its 95% range the interval from drawing the rounds
-again (bootstrap, 4000 draws): met is "yes" when all of it meets the goal, "no" when none of
+ratio is the median of the rounds' ratios, its 95% range the interval from drawing the
+instances again, each with all its rounds (bootstrap, 4000 draws): met is "yes" when all of it meets the goal, "no" when none of
 it does, "unclear" otherwise. The floors are bare Qt programs
 (bench/BareSniff.cpp) that show the screen in a frameless full-screen window:
   a  MIT-SHM capture into a new segment each sniff, its pixmap the background of a new window
