@@ -46,6 +46,26 @@ gs_eval() { # JS: prints the value, or fails
 
 gs_bus_call() { wl_run gdbus call --session "$@" >/dev/null; }
 
+gs_start_shell() {
+  wl_spawn "$WL_WORK/log/shell.log" gnome-shell --wayland --headless $x11 \
+    --virtual-monitor "${GS_STAGE_W}x$GS_STAGE_H" --wayland-display=lumidrop-gnome
+  GS_SHELL_PID=$WL_PID
+}
+gs_shell_up() { # SECONDS: the test extension is on, which the shell does once it has started
+  wl_wait_for "$1" '[ "$(gs_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]'
+}
+# gs_stuck_shell: the log and the threads of a shell that did not come up, and the shell ended.
+gs_stuck_shell() {
+  local task
+  cat "$WL_WORK/log/shell.log"
+  for task in /proc/"$GS_SHELL_PID"/task/*; do
+    echo "thread $(cat "$task/comm") state $(awk '{ print $3 }' "$task/stat") waiting in $(cat "$task/wchan")"
+  done
+  kill -KILL -- "-$GS_SHELL_PID"
+  wait "$GS_SHELL_PID" 2>/dev/null || true
+  wl_wait_for 10 "! kill -0 -- -$GS_SHELL_PID 2>/dev/null" || wl_fail "the stuck gnome-shell did not end"
+}
+
 gs_permission() { # yes|no|ask
   local call=(-d org.freedesktop.impl.portal.PermissionStore
     -o /org/freedesktop/impl/portal/PermissionStore -m)
@@ -144,14 +164,21 @@ EOF
 
   wl_spawn "$WL_WORK/log/pipewire.log" pipewire
   wl_wait_for 10 '[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]' || wl_fail "pipewire did not start"
-  wl_spawn "$WL_WORK/log/shell.log" gnome-shell --wayland --headless $x11 \
-    --virtual-monitor "${GS_STAGE_W}x$GS_STAGE_H" --wayland-display=lumidrop-gnome
+  gs_start_shell
   export WAYLAND_DISPLAY=lumidrop-gnome
   # The bus started before the display existed; what it starts from now on needs it.
   gs_bus_call -d org.freedesktop.DBus -o /org/freedesktop/DBus \
     -m org.freedesktop.DBus.UpdateActivationEnvironment "{'WAYLAND_DISPLAY': '$WAYLAND_DISPLAY'}"
-  wl_wait_for 60 '[ "$(gs_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]' ||
-    wl_fail "gnome-shell did not start"
+  # The shell is up here within about a second, under full load too (the slowest of 420 starts
+  # beside stress-ng took 1.2 s). Once in several hundred starts under load it wrote nothing
+  # after naming its Wayland display and never came up. Lumidrop does not run yet, so nothing of
+  # it is excused: a shell not up after 20 s is ended, what its threads were waiting in is kept
+  # beside its log (shell-stuck.log), and it is started once more.
+  if ! gs_shell_up 20; then
+    gs_stuck_shell >"$WL_WORK/log/shell-stuck.log" 2>&1
+    gs_start_shell
+    gs_shell_up 60 || wl_fail "gnome-shell did not start"
+  fi
   local stage
   stage=$(gs_eval 'global.stage.width + "x" + global.stage.height')
   [ "$stage" = "\"${GS_STAGE_W}x$GS_STAGE_H\"" ] || wl_fail "the stage is $stage at scale $GS_SCALE"
