@@ -85,7 +85,7 @@ start_app() {
   if [ "${APP_ENV[*]-}" = QT_QPA_PLATFORM=xcb ]; then
     wl_wait_for 10 'app_up && app_placed' || wl_fail "the main window was not painted: $(gs_windows)"
   fi
-  settle_app
+  settle_app start
 }
 
 # app_up: mutter now and then keeps an X11 window started without a startup notice below the
@@ -118,10 +118,17 @@ app_placed() {
 # the main window moves. The pattern is then made full screen again, as a person would; the main window is
 # looked for where mutter has put it. A program that moved its own window or covered the
 # screen still fails the checks that follow.
+# settle_app start: the same at the start, where under Xwayland mutter can keep the main window
+# below the pattern even after it was up once (seen once in ten full runs: up and painted, then
+# covered, within the same start); the shell brings it up again as app_up does.
 settle_app() {
+  local placed=app_placed
+  [ "${1:-}" = start ] && [ "${APP_ENV[*]-}" = QT_QPA_PLATFORM=xcb ] && placed='app_up && app_placed'
   wl_wait_for 10 '! pick_window >/dev/null' || wl_fail "a pick window stayed"
   wl_wait_for 10 pattern_covers || wl_fail "$(pattern_missing)"
-  wl_wait_for 10 app_placed || wl_fail "the main window was not painted: $(app_window_line "$APP_TITLE")"
+  wl_wait_for 10 "$placed" ||
+    wl_fail "the main window was not painted: $(app_window_line "$APP_TITLE"); windows from the bottom up:" \
+      "$(gs_windows | tr '\n' ';') focused $(gs_eval 'const f = global.display.focus_window; f ? f.get_id() : 0')"
 }
 
 click_client() { # X Y [BUTTON]
