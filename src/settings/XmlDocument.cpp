@@ -222,33 +222,15 @@ void appendIndent(std::string& out, int depth) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-// The characters between escapes go over in runs rather than one by one.
-void appendAttributeValue(std::string& out, const std::string& value) {
+// The characters between escapes go over in runs rather than one by one. `escapeOf` gives a
+// character's escape, or nullptr for one that stays as it is.
+template <typename EscapeOf>
+void appendEscaped(std::string& out, const std::string& value, EscapeOf escapeOf) {
     std::size_t copied = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const char* escape = nullptr;
-        switch (value[i]) {
-        case '&':
-            escape = "&amp;";
-            break;
-        case '<':
-            escape = "&lt;";
-            break;
-        case '"':
-            escape = "&quot;";
-            break;
-        case '\t':
-            escape = "&#x9;";
-            break;
-        case '\n':
-            escape = "&#xA;";
-            break;
-        case '\r':
-            escape = "&#xD;";
-            break;
-        default:
+        const char* escape = escapeOf(value[i]);
+        if (escape == nullptr)
             continue;
-        }
         out.append(value, copied, i - copied);
         out += escape;
         copied = i + 1;
@@ -256,31 +238,42 @@ void appendAttributeValue(std::string& out, const std::string& value) {
     out.append(value, copied);
 }
 
-void appendText(std::string& out, const std::string& text) {
-    std::size_t copied = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* escape = nullptr;
-        switch (text[i]) {
+void appendAttributeValue(std::string& out, const std::string& value) {
+    appendEscaped(out, value, [](char ch) -> const char* {
+        switch (ch) {
         case '&':
-            escape = "&amp;";
-            break;
+            return "&amp;";
         case '<':
-            escape = "&lt;";
-            break;
-        case '>':
-            escape = "&gt;";
-            break;
+            return "&lt;";
+        case '"':
+            return "&quot;";
+        case '\t':
+            return "&#x9;";
+        case '\n':
+            return "&#xA;";
         case '\r':
-            escape = "&#xD;"; // a literal CR would be read back as LF
-            break;
+            return "&#xD;";
         default:
-            continue;
+            return nullptr;
         }
-        out.append(text, copied, i - copied);
-        out += escape;
-        copied = i + 1;
-    }
-    out.append(text, copied);
+    });
+}
+
+void appendText(std::string& out, const std::string& text) {
+    appendEscaped(out, text, [](char ch) -> const char* {
+        switch (ch) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '\r':
+            return "&#xD;"; // a literal CR would be read back as LF
+        default:
+            return nullptr;
+        }
+    });
 }
 
 std::size_t characterCount(const std::string& utf8) {
