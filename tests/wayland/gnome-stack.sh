@@ -58,11 +58,16 @@ gs_shell_up() { # SECONDS: the test extension is on, which the shell does once i
 gs_stuck_shell() {
   local task
   cat "$WL_WORK/log/shell.log"
+  # It may have died instead (once, a segmentation fault): then there are no threads to list.
   for task in /proc/"$GS_SHELL_PID"/task/*; do
-    echo "thread $(cat "$task/comm") state $(awk '{ print $3 }' "$task/stat") waiting in $(cat "$task/wchan")"
+    [ -d "$task" ] || continue
+    echo "thread $(cat "$task/comm" 2>/dev/null) state $(awk '{ print $3 }' "$task/stat" 2>/dev/null)" \
+      "waiting in $(cat "$task/wchan" 2>/dev/null)"
   done
-  kill -KILL -- "-$GS_SHELL_PID"
-  wait "$GS_SHELL_PID" 2>/dev/null || true
+  kill -KILL -- "-$GS_SHELL_PID" 2>/dev/null || true
+  local status=0
+  wait "$GS_SHELL_PID" 2>/dev/null || status=$?
+  echo "gnome-shell ended with status $status"
   wl_wait_for 10 "! kill -0 -- -$GS_SHELL_PID 2>/dev/null" || wl_fail "the stuck gnome-shell did not end"
 }
 
